@@ -1,0 +1,32 @@
+// The arguments of lorvane-convert.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lorvane::cli {
+
+struct CommandLine {
+  bool ShowHelp = false;
+  // Start from the built-in defaults instead of the stored options.
+  bool UseDefaults = false;
+  // --option NAME=on|off, in the order given; later ones win.
+  std::vector<std::pair<std::string, bool>> OptionOverrides;
+  std::vector<std::string> Logs;
+};
+
+struct ParseResult {
+  std::optional<CommandLine> Command;
+  std::string Error;  // why the command line was refused, when Command is empty
+};
+
+// Reads the arguments after the program name. Unknown options, unknown option
+// names, values other than on/off and a missing log are refused.
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The text of --help.
+std::string UsageText();
+
+}  // namespace lorvane::cli

@@ -1,0 +1,21 @@
+// lorvane-convert: the command-line converter for batches and servers.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/ConvertCommand.h"
+
+int main(int argc, char* argv[]) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const lorvane::cli::ParseResult parsed = lorvane::cli::ParseCommandLine(arguments);
+  if (!parsed.Command) {
+    std::cerr << "lorvane-convert: " << parsed.Error << "\n\n" << lorvane::cli::UsageText();
+    return 2;
+  }
+  if (parsed.Command->ShowHelp) {
+    std::cout << lorvane::cli::UsageText();
+    return 0;
+  }
+  return lorvane::cli::RunConversions(*parsed.Command, std::cout, std::cerr);
+}

@@ -1,0 +1,49 @@
+// Converting one log, whichever kind it is, and telling how it went in the
+// words the user sees.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "nmea/ConversionRun.h"
+#include "options/ConversionOptions.h"
+#include "util/MailTools.h"
+
+namespace lorvane::conversion {
+
+inline constexpr std::string_view kNoNaviLogDataMessage = "Error: No Navi Log data found in file.";
+inline constexpr std::string_view kNoNmeaDataMessage = "Error: No NMEA data found in file.";
+inline constexpr std::string_view kParsingErrorMessage = "Error: error when parsing data";
+inline constexpr std::string_view kKmlNotCreatedMessage = "Error: KML file could not be created.";
+
+enum class ConversionStatus {
+  Converted,        // the document exists; Count is above 0
+  NoData,           // the converter found nothing (also: no such log)
+  Failed,           // the converter raised an error
+  DocumentMissing,  // the converter counted data, but no document is there
+};
+
+struct ConversionOutcome {
+  ConversionStatus Status = ConversionStatus::NoData;
+  std::int32_t Count = 0;
+  // Where the document is (or was to be): GetWritableFileName of the log
+  // path with ".kml" appended, asked after the run.
+  std::string DocumentPath;
+  // The user's message for every status but Converted.
+  std::string_view Message;
+  // What the error said, for a Failed outcome.
+  std::string Detail;
+};
+
+// True when the log goes to the navigation-log converter: its path,
+// upper-cased in ASCII, contains ".NAVI.LOG" anywhere.
+bool IsNaviLogPath(std::string_view logPath) noexcept;
+
+// Converts the log with the converter that its path picks and reports the
+// outcome. Never throws for a failed conversion.
+ConversionOutcome ConvertLog(const std::string& logPath, const options::ConversionOptions& options,
+                             const nmea::ProgressCallback& progress = {},
+                             const util::PlacementSystem& placement = util::SystemPlacement());
+
+}  // namespace lorvane::conversion

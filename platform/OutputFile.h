@@ -1,0 +1,66 @@
+// Files that the converters write: the document, which appears under its name
+// only when complete, and anonymous scratch files for spilled sections.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace lorvane::platform {
+
+// A file written under a temporary name in the folder of its target and
+// renamed over the target by Commit(). Destroyed without Commit() it removes
+// its temporary file, so a failed run leaves no half-written document and an
+// earlier file of the target's name stays as it was.
+class ReplacingOutputFile {
+ public:
+  // Creates the temporary file; throws ConversionError when it cannot.
+  explicit ReplacingOutputFile(std::string targetPath);
+  ~ReplacingOutputFile();
+  ReplacingOutputFile(const ReplacingOutputFile&) = delete;
+  ReplacingOutputFile& operator=(const ReplacingOutputFile&) = delete;
+
+  // Writes all of `bytes`; throws ConversionError on a write error (a full
+  // disk, a file-size limit).
+  void Write(std::string_view bytes);
+
+  // Closes the file and puts it in place of the target; throws
+  // ConversionError when that fails (the temporary file is then removed).
+  void Commit();
+
+  const std::string& TargetPath() const noexcept { return targetPath_; }
+
+ private:
+  void Discard() noexcept;
+
+  std::string targetPath_;
+  std::string temporaryPath_;
+  int handle_ = -1;
+};
+
+// An unnamed file in the temporary folder that vanishes when closed: the
+// overflow of a section that grew past its memory limit.
+class ScratchFile {
+ public:
+  // Throws ConversionError when no such file can be made.
+  ScratchFile();
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  // Appends all of `bytes`; throws ConversionError on a write error.
+  void Append(std::string_view bytes);
+
+  // Reads from `offset` into `buffer`; returns the count, 0 at the end.
+  std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) const;
+
+  std::uint64_t Size() const noexcept { return size_; }
+
+ private:
+  int handle_ = -1;
+  std::uint64_t size_ = 0;
+};
+
+}  // namespace lorvane::platform

@@ -1,0 +1,124 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/ConversionError.h"
+#include "platform/FileSystem.h"
+#include "platform/OutputFile.h"
+
+namespace lorvane::platform {
+namespace {
+
+std::string SystemMessage() { return std::strerror(errno); }
+
+// Writes all bytes, going on after partial writes and interruptions.
+bool WriteAll(int handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(handle, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
+    : targetPath_(std::move(targetPath)) {
+  const std::size_t nameStart = FileNameStart(targetPath_);
+  const std::string folder = targetPath_.substr(0, nameStart);
+  const std::string name = targetPath_.substr(nameStart);
+  // A hidden name in the target's own folder, so that the final rename stays
+  // within one file system and is atomic.
+  temporaryPath_ = folder + UniqueFileName("." + name + ".part-");
+  handle_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (handle_ < 0) {
+    throw ConversionError("cannot create " + targetPath_ + ": " + SystemMessage());
+  }
+}
+
+ReplacingOutputFile::~ReplacingOutputFile() { Discard(); }
+
+void ReplacingOutputFile::Write(std::string_view bytes) {
+  if (handle_ < 0 || !WriteAll(handle_, bytes)) {
+    throw ConversionError("cannot write " + targetPath_ + ": " + SystemMessage());
+  }
+}
+
+void ReplacingOutputFile::Commit() {
+  if (handle_ < 0) throw ConversionError("cannot write " + targetPath_ + ": already closed");
+  const int handle = handle_;
+  handle_ = -1;
+  if (::close(handle) != 0) {
+    const std::string message = SystemMessage();
+    ::unlink(temporaryPath_.c_str());
+    temporaryPath_.clear();
+    throw ConversionError("cannot write " + targetPath_ + ": " + message);
+  }
+  if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+    const std::string message = SystemMessage();
+    ::unlink(temporaryPath_.c_str());
+    temporaryPath_.clear();
+    throw ConversionError("cannot create " + targetPath_ + ": " + message);
+  }
+  temporaryPath_.clear();
+}
+
+void ReplacingOutputFile::Discard() noexcept {
+  if (handle_ >= 0) {
+    ::close(handle_);
+    handle_ = -1;
+  }
+  if (!temporaryPath_.empty()) {
+    ::unlink(temporaryPath_.c_str());
+    temporaryPath_.clear();
+  }
+}
+
+ScratchFile::ScratchFile() {
+  const std::string folder = TempFolder();
+#ifdef O_TMPFILE
+  handle_ = ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+#endif
+  if (handle_ < 0) {
+    // Not every file system offers unnamed files: make a named one and take
+    // its name away at once.
+    std::string path = folder + UniqueFileName("lorvane-section-");
+    handle_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (handle_ >= 0) ::unlink(path.c_str());
+  }
+  if (handle_ < 0) {
+    throw ConversionError("cannot create a scratch file in " + folder + ": " + SystemMessage());
+  }
+}
+
+ScratchFile::~ScratchFile() {
+  if (handle_ >= 0) ::close(handle_);
+}
+
+void ScratchFile::Append(std::string_view bytes) {
+  if (!WriteAll(handle_, bytes)) {
+    throw ConversionError("cannot write a scratch file: " + SystemMessage());
+  }
+  size_ += bytes.size();
+}
+
+std::size_t ScratchFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const {
+  for (;;) {
+    const ssize_t count =
+        ::pread(handle_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) {
+      throw ConversionError("cannot read a scratch file: " + SystemMessage());
+    }
+  }
+}
+
+}  // namespace lorvane::platform

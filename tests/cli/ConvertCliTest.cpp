@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "support/ProgramRun.h"
+#include "support/TempFolder.h"
+
+namespace lorvane {
+namespace {
+
+using support::RunProgram;
+using support::ScopedTempFolder;
+
+const std::string kConverter = LORVANE_CONVERT_PROGRAM;
+
+TEST(LorvaneConvert, ReportsLogsWithoutDataAndLeavesNoDocumentForMissingOnes) {
+  ScopedTempFolder folder;
+  const std::string missing = folder.Path() + "missing.nmea";
+  const std::string subfolder = folder.Path() + "folder.nmea";
+  ASSERT_EQ(::mkdir(subfolder.c_str(), 0755), 0);
+  const std::string empty = folder.WriteFile("empty.nmea", "");
+
+  const auto result = RunProgram(kConverter, {"--defaults", missing, subfolder, empty});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, missing + ": Error: No NMEA data found in file.\n" + subfolder +
+                            ": Error: No NMEA data found in file.\n" + empty +
+                            ": Error: No NMEA data found in file.\n");
+  // The empty log still gets its (empty) document; the others get none.
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"empty.nmea", "empty.nmea.kml", "folder.nmea"}));
+}
+
+TEST(LorvaneConvert, ReportsADocumentThatCannotBeWritten) {
+  ScopedTempFolder folder;
+  const std::string log = folder.WriteFile("track.nmea", "$GPGGA\r\n");
+  // A folder in the way of the document: the rename over it fails.
+  ASSERT_EQ(::mkdir((log + ".kml").c_str(), 0755), 0);
+  const auto result = RunProgram(kConverter, {"--defaults", log});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, log + ": Error: error when parsing data\n");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"track.nmea", "track.nmea.kml"}));
+}
+
+TEST(LorvaneConvert, RefusesAWrongCommandLineWithTheUsage) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {},
+      {"--defaults"},
+      {"--bogus", "x.nmea"},
+      {"--option", "NoSuchOption=on", "x.nmea"},
+      {"--option", "IconInfo_Time=maybe", "x.nmea"},
+      {"--option", "IconInfo_Time", "x.nmea"},
+      {"x.nmea", "--option"},
+  };
+  for (const auto& arguments : wrong) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const auto result = RunProgram(kConverter, arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("Usage: lorvane-convert"), std::string::npos);
+  }
+}
+
+TEST(LorvaneConvert, HelpNamesEveryOption) {
+  const auto result = RunProgram(kConverter, {"--help"});
+  EXPECT_EQ(result.exitCode, 0);
+  for (const char* name : {"--defaults", "--option", "DisplayGPSNoFixPositionsInTraces",
+                           "VelocityUnit_kmh", "IconInfo_AvailableRecordSets"}) {
+    EXPECT_NE(result.out.find(name), std::string::npos) << name;
+  }
+}
+
+TEST(LorvaneConvert, TakesLogsThatLookLikeOptionsAfterTheDoubleDash) {
+  ScopedTempFolder folder;
+  folder.WriteFile("-odd.nmea", "");
+  const auto result = RunProgram(kConverter, {"--defaults", "--", "-odd.nmea"}, folder.Path());
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "-odd.nmea: Error: No NMEA data found in file.\n");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"-odd.nmea", "-odd.nmea.kml"}));
+}
+
+}  // namespace
+}  // namespace lorvane

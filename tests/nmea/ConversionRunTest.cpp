@@ -1,0 +1,201 @@
+#include "nmea/ConversionRun.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes/FakePlacementSystem.h"
+#include "lorvane/WebAddresses.h"
+#include "platform/ConversionError.h"
+#include "support/DocumentChecks.h"
+#include "support/TempFolder.h"
+
+namespace lorvane::nmea {
+namespace {
+
+using support::ExpectedDocument;
+using support::ReadFileBytes;
+using support::ScopedTempFolder;
+using support::XmlProblem;
+
+// Converts with the real placement, recording every progress text.
+struct RecordedRun {
+  std::int32_t count = 0;
+  std::vector<std::string> progress;
+};
+
+RecordedRun Convert(const std::string& logPath,
+                    const options::ConversionOptions& options = {}) {
+  RecordedRun run;
+  run.count = ConvertNmeaLog(logPath, options, [&](std::string_view text) {
+    run.progress.emplace_back(text);
+  });
+  return run;
+}
+
+std::string Progress(int positions, int percent) {
+  return "&Convert GPS log and open the KML file in Google Earth - scanning position " +
+         std::to_string(positions) + " ... (" + std::to_string(percent) + "%)";
+}
+
+TEST(ConvertNmeaLog, MissingLogOrFolderCreatesNothingAndReportsNothing) {
+  ScopedTempFolder folder;
+  const std::string subfolder = folder.Path() + "logs.nmea";
+  ASSERT_EQ(::mkdir(subfolder.c_str(), 0755), 0);
+  for (const std::string& path : {folder.Path() + "missing.nmea", subfolder}) {
+    SCOPED_TRACE(path);
+    const RecordedRun run = Convert(path);
+    EXPECT_EQ(run.count, 0);
+    EXPECT_TRUE(run.progress.empty());
+  }
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"logs.nmea"});
+}
+
+TEST(ConvertNmeaLog, EmptyAndOneByteLogsGiveTheBareFrame) {
+  for (const std::string_view log : {std::string_view(""), std::string_view("$")}) {
+    SCOPED_TRACE(log);
+    ScopedTempFolder folder;
+    const std::string logPath = folder.WriteFile("track.nmea", log);
+    const RecordedRun run = Convert(logPath);
+    EXPECT_EQ(run.count, 0);
+    EXPECT_TRUE(run.progress.empty());
+    const std::string document = ReadFileBytes(logPath + ".kml");
+    EXPECT_EQ(document, ExpectedDocument("empty-log.kml.expected"));
+    EXPECT_EQ(XmlProblem(document), "");
+    EXPECT_EQ(document.find_first_of("\r\n"), std::string::npos);
+  }
+}
+
+TEST(ConvertNmeaLog, ReportsProgressOncePerSentenceEndingAt100Percent) {
+  ScopedTempFolder folder;
+  // Sentences end after 2, 29 and 100 bytes; 29 of 100 shows 28, as the
+  // quotient is taken before the multiplication.
+  const std::string log = "$" + std::string(26, 'A') + "$" + std::string(72, 'B');
+  ASSERT_EQ(log.size(), 100u);
+  const RecordedRun run = Convert(folder.WriteFile("track.nmea", log));
+  EXPECT_EQ(run.progress, (std::vector<std::string>{Progress(0, 2), Progress(0, 28),
+                                                     Progress(0, 100)}));
+}
+
+TEST(ConvertNmeaLog, ReportsOneProgressTextPerSentenceOfARealLog) {
+  ScopedTempFolder folder;
+  const std::string log =
+      "$GPRMC,120000,A,4807.038,N,01131.000,E,0,0,141226,,*00\r\n"
+      "$GPGGA,120000,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*00\r\n"
+      "$GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1*39\r\n";
+  const RecordedRun run = Convert(folder.WriteFile("track.nmea", log));
+  ASSERT_EQ(run.progress.size(), 4u);  // the lone "$" first, then three sentences
+  EXPECT_EQ(run.progress.back(), Progress(run.count, 100));
+}
+
+TEST(ConvertNmeaLog, FrameFollowsTheOptions) {
+  ScopedTempFolder folder;
+  const std::string logPath = folder.WriteFile("track.nmea", "");
+  options::ConversionOptions options;
+  options.DisplayOpenStreetMapLayer = true;
+  options.HeightRepresentsVelocity = false;
+  Convert(logPath, options);
+  const std::string document = ReadFileBytes(logPath + ".kml");
+  EXPECT_NE(document.find("<name>GPS-Track (Height)</name>"), std::string::npos);
+  EXPECT_EQ(document.find("GPS-Track (Speed)"), std::string::npos);
+  EXPECT_NE(document.find("<NetworkLink><name>OpenStreetMap layer</name><open>0</open>"
+                          "<description>"),
+            std::string::npos);
+  EXPECT_EQ(document.find("<visibility>"), std::string::npos);
+  EXPECT_EQ(XmlProblem(document), "");
+}
+
+TEST(ConvertNmeaLog, WritesIntoTheFolderThatPlacementChooses) {
+  ScopedTempFolder logFolder;
+  ScopedTempFolder tempFolder;
+  const std::string logPath = logFolder.WriteFile("track.nmea", "");
+  fakes::FakePlacementSystem placement;
+  placement.TempFolderValue = tempFolder.Path();
+  placement.ProbeSucceeds = false;
+  ConvertNmeaLog(logPath, {}, {}, placement);
+  EXPECT_EQ(logFolder.Names(), std::vector<std::string>{"track.nmea"});
+  EXPECT_EQ(tempFolder.Names(), std::vector<std::string>{"track.nmea.kml"});
+}
+
+TEST(ConvertNmeaLog, AFailedRunKeepsTheEarlierDocumentAndLeavesNothingBehind) {
+  ScopedTempFolder folder;
+  // Larger than one read block, so that reading goes on after the first
+  // sentences have been handled.
+  std::string log;
+  while (log.size() < (1u << 20)) log += "$GPTXT,01,01,02,filler*00\r\n";
+  const std::string logPath = folder.WriteFile("track.nmea", log);
+  folder.WriteFile("track.nmea.kml", "earlier document");
+
+  // A log cut short while it is read.
+  EXPECT_THROW(ConvertNmeaLog(logPath, {},
+                              [&](std::string_view) { ASSERT_EQ(::truncate(logPath.c_str(), 0), 0); }),
+               ConversionError);
+  EXPECT_EQ(ReadFileBytes(logPath + ".kml"), "earlier document");
+
+  // Any failure that passes through the run.
+  folder.WriteFile("track.nmea", log);
+  EXPECT_THROW(ConvertNmeaLog(logPath, {}, [](std::string_view) { throw ConversionError("stop"); }),
+               ConversionError);
+  EXPECT_EQ(ReadFileBytes(logPath + ".kml"), "earlier document");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"track.nmea", "track.nmea.kml"}));
+}
+
+TEST(ConvertNmeaLog, FailsWhenTheDocumentCannotBeCreated) {
+  ScopedTempFolder folder;
+  const std::string logPath = folder.WriteFile("track.nmea", "$GPGGA\r\n");
+  fakes::FakePlacementSystem placement;
+  placement.TempFolderValue = folder.Path() + "missing/";
+  placement.ProbeSucceeds = false;
+  EXPECT_THROW(ConvertNmeaLog(logPath, {}, {}, placement), ConversionError);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"track.nmea"});
+}
+
+// Statistics of a run with the given counts.
+std::string Statistics(std::int32_t positions, std::int64_t used, std::int64_t seen,
+                       long double hdop, const std::string& separator = ".",
+                       std::string_view logPath = "/data/track.nmea") {
+  const options::ConversionOptions options;
+  ConversionRun run(options, separator);
+  run.PositionCount = positions;
+  run.SatellitesUsedSum = used;
+  run.SatellitesSeenSum = seen;
+  run.HdopSum = hdop;
+  return StatisticsText(run, logPath);
+}
+
+const std::string kHeader = "This&nbsp;GPS&nbsp;track&nbsp;was&nbsp;created&nbsp;by&nbsp;<A HREF=\"" +
+                            std::string(kWebBaseUrl) + "\">Lorvane</A><BR>";
+
+TEST(StatisticsText, ShowsTheAveragesRoundedHalfAwayFromZero) {
+  EXPECT_EQ(Statistics(4, 29, 40, 4.5L),
+            kHeader + "4 positions listed<BR>average&nbsp;number&nbsp;of&nbsp;satellites:&nbsp;"
+                      "7.3&nbsp;/&nbsp;10.0<BR>average HDOP: 1.125<BR><BR>file : track.nmea");
+  EXPECT_EQ(Statistics(4, 29, 40, 4.5L, ","),
+            kHeader + "4 positions listed<BR>average&nbsp;number&nbsp;of&nbsp;satellites:&nbsp;"
+                      "7,3&nbsp;/&nbsp;10,0<BR>average HDOP: 1,125<BR><BR>file : track.nmea");
+}
+
+TEST(StatisticsText, FallsBackWithoutPositions) {
+  EXPECT_EQ(Statistics(0, 0, 0, 0), kHeader + "no statistic available");
+  EXPECT_EQ(Statistics(0, 7, 9, 1.5L), kHeader + "no statistic available");
+}
+
+TEST(StatisticsText, WritesTheFileNameInItsSafeForm) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"/a/b/plain.nmea", "plain.nmea"},
+      {"plain.nmea", "plain.nmea"},
+      {"/a/x<&>\"'.nmea", "x&lt;&amp;&gt;&quot;&#39;.nmea"},
+      {"/a/line\nbreak\t.nmea", "linebreak.nmea"},
+      {"/a/M\xfcnchen.nmea", "M\xc3\xbcnchen.nmea"},
+      {"/a/]]>.nmea", "]]&gt;.nmea"},
+  };
+  for (const auto& [path, shown] : cases) {
+    const std::string text = Statistics(1, 5, 8, 1.0L, ".", path);
+    EXPECT_EQ(text.substr(text.find("file : ") + 7), shown) << path;
+  }
+}
+
+}  // namespace
+}  // namespace lorvane::nmea

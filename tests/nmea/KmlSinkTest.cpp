@@ -1,0 +1,105 @@
+#include "nmea/KmlSink.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ConversionError.h"
+#include "support/TempFolder.h"
+
+namespace lorvane::nmea {
+namespace {
+
+// A target that keeps what it is given.
+class RecordingTarget final : public KmlTarget {
+ public:
+  explicit RecordingTarget(bool trimmed) : KmlTarget(trimmed) {}
+  void Append(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};
+
+struct TrimCase {
+  std::string_view text;
+  std::string_view trimmed;
+};
+
+TEST(WriteKmlLine, TrimsBlanksAndControlsOnlyForTrimmedTargets) {
+  const TrimCase cases[] = {
+      {"<a>", "<a>"},
+      {"  <a> b\t\r\n", "<a> b"},
+      {"\t\t<coordinates>", "<coordinates>"},
+      {std::string_view("\x01\x1f<x>\x7f", 6), "<x>\x7f"},
+      {"\xc3\xa4 ", "\xc3\xa4"},
+      {" \t\r\n ", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    RecordingTarget trimmed(true);
+    RecordingTarget untrimmed(false);
+    WriteKmlLine(trimmed, c.text);
+    WriteKmlLine(untrimmed, c.text);
+    EXPECT_EQ(trimmed.text, c.trimmed);
+    EXPECT_EQ(untrimmed.text, c.text);
+  }
+}
+
+TEST(WriteKmlLine, AddsNoSeparatorAndWritesLongTextsWhole) {
+  RecordingTarget target(true);
+  const std::string longText(5000, 'x');
+  WriteKmlLine(target, "<a>");
+  WriteKmlLine(target, longText);
+  WriteKmlLine(target, "</a>");
+  EXPECT_EQ(target.text, "<a>" + longText + "</a>");
+}
+
+TEST(KmlSection, KeepsEveryByteInOrderWhenItSpillsToDisk) {
+  KmlSection section(false, 64);
+  std::string expected;
+  for (int i = 0; i < 500; ++i) {
+    const std::string piece = std::to_string(i) + (i % 7 == 0 ? std::string(100, 'z') : ",");
+    section.Append(piece);
+    expected += piece;
+  }
+  EXPECT_TRUE(section.Spilled());
+  RecordingTarget copy(false);
+  section.CopyTo(copy);
+  EXPECT_EQ(copy.text, expected);
+}
+
+TEST(KmlSection, StaysInMemoryBelowItsLimit) {
+  KmlSection section(true);
+  section.Append("<Folder>");
+  EXPECT_FALSE(section.Spilled());
+  RecordingTarget copy(true);
+  section.CopyTo(copy);
+  EXPECT_EQ(copy.text, "<Folder>");
+}
+
+TEST(KmlDocument, AppearsUnderItsNameOnlyWhenCommitted) {
+  support::ScopedTempFolder folder;
+  const std::string target = folder.WriteFile("track.kml", "earlier document");
+  {
+    KmlDocument document(target);
+    document.Append("<kml>");
+    document.Append(std::string(600 << 10, 'x'));  // more than the write buffer
+    EXPECT_EQ(support::ReadFileBytes(target), "earlier document");
+  }
+  // Dropped without commit: the earlier document stays, nothing else is left.
+  EXPECT_EQ(support::ReadFileBytes(target), "earlier document");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"track.kml"});
+
+  KmlDocument document(target);
+  document.Append("<kml/>");
+  document.Commit();
+  EXPECT_EQ(support::ReadFileBytes(target), "<kml/>");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"track.kml"});
+}
+
+TEST(KmlDocument, CannotBeCreatedInAMissingFolder) {
+  support::ScopedTempFolder folder;
+  EXPECT_THROW(KmlDocument(folder.Path() + "missing/track.kml"), ConversionError);
+}
+
+}  // namespace
+}  // namespace lorvane::nmea

@@ -1,0 +1,59 @@
+#include "platform/Locale.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <locale>
+#include <string>
+
+#include "platform/ScopedEnvironmentVariable.h"
+#include "support/TempFolder.h"
+
+namespace lorvane::platform {
+namespace {
+
+TEST(DecimalSeparator, IsAPointOrAComma) {
+  const std::string separator = DecimalSeparator();
+  EXPECT_TRUE(separator == "." || separator == ",") << separator;
+}
+
+TEST(DecimalSeparator, FallsBackToAPointWhenTheSettingsCannotBeRead) {
+  struct Case {
+    const char* lcAll;
+  };
+  const Case cases[] = {{"C"}, {"POSIX"}, {"xx_NOWHERE.UTF-8"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lcAll);
+    ScopedEnvironmentVariable lcAll("LC_ALL", c.lcAll);
+    EXPECT_EQ(DecimalSeparator(), ".");
+  }
+}
+
+TEST(DecimalSeparator, LeavesTheGlobalLocaleAlone) {
+  const std::string cBefore = std::setlocale(LC_ALL, nullptr);
+  const std::string cppBefore = std::locale().name();
+  {
+    ScopedEnvironmentVariable lcAll("LC_ALL", "C.UTF-8");
+    DecimalSeparator();
+  }
+  EXPECT_EQ(std::setlocale(LC_ALL, nullptr), cBefore);
+  EXPECT_EQ(std::locale().name(), cppBefore);
+}
+
+// Builds a German locale into a private folder, so the test needs neither an
+// installed locale nor root, only the system's locale compiler.
+TEST(DecimalSeparator, FollowsAUserLocaleWithADecimalComma) {
+  support::ScopedTempFolder folder;
+  const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.Path() +
+                              "de_DE.UTF-8' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) {
+    GTEST_SKIP() << "cannot build the de_DE locale (localedef or its sources missing)";
+  }
+  ScopedEnvironmentVariable locpath("LOCPATH", folder.Path().c_str());
+  ScopedEnvironmentVariable lcAll("LC_ALL", "de_DE.UTF-8");
+  EXPECT_EQ(DecimalSeparator(), ",");
+}
+
+}  // namespace
+}  // namespace lorvane::platform

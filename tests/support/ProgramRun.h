@@ -1,0 +1,23 @@
+// Running a program of the build the way a user's shell would.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lorvane::support {
+
+struct ProgramResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` with `arguments` (each passed as one argument, never
+// interpreted by a shell), in `workingFolder` when it is not empty, and
+// collects its exit code and both outputs. Extra environment entries
+// ("NAME=value") are added to the test's own environment.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingFolder = {},
+                         const std::vector<std::string>& environment = {});
+
+}  // namespace lorvane::support
