@@ -22,5 +22,11 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# Benchmarks are measured on an optimised build of their own, never in `make test`.
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLORVANE_BUILD_BENCHMARKS=ON >/dev/null
+	@cmake --build build-bench -j $(JOBS) -- --no-print-directory
+	@build-bench/bin/lorvane-benchmarks
+
 clean:
 	rm -rf $(BUILD_DIR)

@@ -87,7 +87,10 @@ TEST(ConvertNmeaLog, ReportsOneProgressTextPerSentenceOfARealLog) {
       "$GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1*39\r\n";
   const RecordedRun run = Convert(folder.WriteFile("track.nmea", log));
   ASSERT_EQ(run.progress.size(), 4u);  // the lone "$" first, then three sentences
-  EXPECT_EQ(run.progress.back(), Progress(run.count, 100));
+  // The open epoch is written after the last report: it counts in the
+  // result, not in the progress.
+  EXPECT_EQ(run.progress.back(), Progress(0, 100));
+  EXPECT_EQ(run.count, 1);
 }
 
 TEST(ConvertNmeaLog, FrameFollowsTheOptions) {

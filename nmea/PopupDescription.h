@@ -1,0 +1,33 @@
+// The pop-up table that a position placemark shows when it is clicked.
+#pragma once
+
+#include <string>
+
+#include "nmea/ConversionRun.h"
+
+namespace lorvane::nmea {
+
+// The numbers of one position that the pop-up shows, as the placemark writer
+// read them from the record's texts.
+struct PopupValues {
+  double SpeedKmh = 0;
+  double AltitudeValue = 0;
+  double SeparationValue = 0;
+};
+
+// Appends the whole <description> element of run.Record: a CDATA section
+// holding one table row with the lines that the IconInfo_ options choose and
+// the satellite-view cell (empty without satellites or with that option off).
+// Texts from the log land HTML-escaped, or percent-encoded inside the two
+// satellite-view addresses; a "]]>" that could still arise is split across
+// two CDATA sections. Numbers use run.DecimalSeparator. Never fails on bad
+// values; only running out of memory throws.
+void AppendPopupDescription(std::string& out, const ConversionRun& run, const PopupValues& values);
+
+// Appends the satellites of the record's table, in order, as five
+// comma-terminated numbers each: 1 or 0 for used in the fix, PRN, elevation,
+// azimuth, SNR ("1,5,45,120,38,0,12,10,300,0,"). Empty when the table holds
+// no entries; a count beyond the table's size stops at its end.
+void AppendSatelliteList(std::string& out, const PositionRecord& record);
+
+}  // namespace lorvane::nmea

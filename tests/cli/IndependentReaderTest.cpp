@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "platform/FileSystem.h"
+#include "support/DocumentChecks.h"
+#include "support/ProgramRun.h"
+#include "support/TempFolder.h"
+
+namespace lorvane {
+namespace {
+
+const std::string kOgrInfo = "/usr/bin/ogrinfo";
+
+// Feature counts per layer as GDAL's KML reader sees the document.
+std::map<std::string, int> LayerFeatureCounts(const std::string& document) {
+  const auto result = support::RunProgram(kOgrInfo, {"-ro", "-al", "-so", document});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  std::map<std::string, int> counts;
+  std::istringstream lines(result.out);
+  std::string line, layer;
+  while (std::getline(lines, line)) {
+    if (line.rfind("Layer name: ", 0) == 0) layer = line.substr(12);
+    if (line.rfind("Feature Count: ", 0) == 0) counts[layer] = std::stoi(line.substr(15));
+  }
+  return counts;
+}
+
+int CountOccurrences(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// The sample drive, converted by the command-line tool, read back by an
+// independent KML reader: one point per position and per waypoint, and the
+// two tracks.
+TEST(IndependentReader, ReadsOneFeaturePerPositionAndWaypoint) {
+  if (!platform::RegularFileExists(kOgrInfo)) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
+  support::ScopedTempFolder folder;
+  const std::string log = support::ReadFileBytes(std::string(LORVANE_SOURCE_DIR) + "/examples/sample.nmea");
+  const std::string logPath = folder.WriteFile("sample.nmea", log);
+
+  const auto result = support::RunProgram(LORVANE_CONVERT_PROGRAM, {"--defaults", logPath});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(result.out, match, std::regex("(.*)\t([0-9]+)\n")));
+  const std::string document = match[1];
+  const int positions = std::stoi(match[2]);
+  EXPECT_GT(positions, 500);
+  EXPECT_EQ(support::XmlProblem(support::ReadFileBytes(document)), "");
+
+  const auto counts = LayerFeatureCounts(document);
+  EXPECT_EQ(counts.at("Positions"), positions);  // with the defaults every position is shown
+  EXPECT_EQ(counts.at("Waypoints"), CountOccurrences(log, "$GPWPL"));
+  EXPECT_EQ(counts.at("GPS-Track by Lorvane"), 2);
+}
+
+}  // namespace
+}  // namespace lorvane
