@@ -3,17 +3,23 @@
 #include <ostream>
 
 #include "conversion/LogConversion.h"
+#include "options/OptionsStore.h"
 
 namespace lorvane::cli {
 
-options::ConversionOptions EffectiveOptions(const CommandLine& command) {
+options::ConversionOptions EffectiveOptions(const CommandLine& command,
+                                            platform::Registry& registry) {
   options::ConversionOptions options;
-  // The options store is read here once it exists; until then every run
-  // starts from the built-in defaults.
+  if (!command.UseDefaults) options::LoadOptions(options, registry);
   for (const auto& [name, value] : command.OptionOverrides) {
     if (const auto* field = options::FindOptionField(name)) options.*(field->Field) = value;
   }
   return options;
+}
+
+options::ConversionOptions EffectiveOptions(const CommandLine& command) {
+  platform::CurrentUserRegistry registry;
+  return EffectiveOptions(command, registry);
 }
 
 int RunConversions(const CommandLine& command, std::ostream& out, std::ostream& err) {

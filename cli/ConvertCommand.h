@@ -5,11 +5,17 @@
 
 #include "cli/CommandLine.h"
 #include "options/ConversionOptions.h"
+#include "platform/RegistryKey.h"
 
 namespace lorvane::cli {
 
-// The options a run starts from: the stored ones (or the defaults with
-// --defaults), then the overrides of the command line.
+// The options a run starts from: the ones stored in `registry` (or the
+// defaults with --defaults, which leaves the store alone), then the overrides
+// of the command line. The store is read, never written: only the window
+// saves options.
+options::ConversionOptions EffectiveOptions(const CommandLine& command,
+                                            platform::Registry& registry);
+// The same with the current user's store.
 options::ConversionOptions EffectiveOptions(const CommandLine& command);
 
 // Converts every log of the command line in order; one line on `out` per

@@ -1,0 +1,223 @@
+#include "options/OptionsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fakes/FakeRegistry.h"
+#include "platform/RegistryFile.h"
+#include "support/TempFolder.h"
+
+namespace lorvane::options {
+namespace {
+
+using support::ReadFileBytes;
+using support::ScopedTempFolder;
+
+// The options as 13 digits in the canonical order, 1 for true: failures then
+// show at a glance which fields differ.
+std::string Bits(const ConversionOptions& options) {
+  std::string bits;
+  for (const OptionField& option : kOptionFields) bits += options.*(option.Field) ? '1' : '0';
+  return bits;
+}
+
+ConversionOptions FromBits(std::string_view bits) {
+  ConversionOptions options;
+  for (std::size_t i = 0; i < kOptionFields.size(); ++i) {
+    options.*(kOptionFields[i].Field) = bits.at(i) == '1';
+  }
+  return options;
+}
+
+//                                   1234567890123
+constexpr std::string_view kDefaults = "1101111111111";
+
+constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00\n";
+constexpr std::string_view kKeyLine = "[HKEY_CURRENT_USER\\Software\\Kestrow\\Lorvane]\n";
+
+std::string StoreWith(std::string_view valueLines) {
+  return std::string(kHeader) + "\n" + std::string(kKeyLine) + std::string(valueLines) + "\n";
+}
+
+// The thirteen lines that a save writes for these options.
+std::string SavedLines(std::string_view bits) {
+  std::string lines;
+  for (std::size_t i = 0; i < kOptionFields.size(); ++i) {
+    lines += "\"" + std::string(kOptionFields[i].Name) + "\"=dword:0000000";
+    lines += bits.at(i);
+    lines += '\n';
+  }
+  return lines;
+}
+
+TEST(OptionsStore, TheDefaultsAreAsDocumented) {
+  EXPECT_EQ(Bits(ConversionOptions{}), kDefaults);
+}
+
+TEST(LoadOptions, ReadsWhatTheStoreHolds) {
+  struct Case {
+    std::string_view name;
+    std::optional<std::string> store;  // none: no file yet
+    std::string_view loaded;
+  };
+  const Case cases[] = {
+      {"first start, no key", std::nullopt, kDefaults},
+      {"a store of other programs only",
+       std::string(kHeader) + "[HKEY_CURRENT_USER\\Software\\Other]\n", kDefaults},
+      {"mph", StoreWith("\"VelocityUnit_kmh\"=dword:00000000\n"), "1101011111111"},
+      {"geometric height", StoreWith("\"HeightRepresentsVelocity\"=dword:00000000\n"),
+       "1101101111111"},
+      {"7 is true", StoreWith("\"DisplayOpenStreetMapLayer\"=dword:00000007\n"),
+       "1111111111111"},
+      {"only some values",
+       StoreWith("\"IconInfo_HDOP\"=dword:00000000\n"
+                 "\"DisplayGPSNoFixPositionsAsWaypoints\"=dword:00000000\n"),
+       "1001111111011"},
+      {"IconInfo_Time as a string",
+       StoreWith("\"DisplayGPSNoFixPositionsInTraces\"=dword:00000000\n"
+                 "\"DisplayGPSNoFixPositionsAsWaypoints\"=dword:00000000\n"
+                 "\"DisplayOpenStreetMapLayer\"=dword:00000001\n"
+                 "\"StartGoogleEarthAfterConversion\"=dword:00000000\n"
+                 "\"VelocityUnit_kmh\"=dword:00000000\n"
+                 "\"HeightRepresentsVelocity\"=dword:00000000\n"
+                 "\"IconInfo_Time\"=\"0\"\n"
+                 "\"IconInfo_Speed\"=dword:00000000\n"
+                 "\"IconInfo_Height\"=dword:00000000\n"
+                 "\"IconInfo_NumberOfSatellites\"=dword:00000000\n"
+                 "\"IconInfo_HDOP\"=dword:00000000\n"
+                 "\"IconInfo_PositionOfSatellites\"=dword:00000000\n"
+                 "\"IconInfo_AvailableRecordSets\"=dword:00000000\n"),
+       "0010001111111"},
+      {"a number too long for 32 bits stops the loading too",
+       StoreWith("\"VelocityUnit_kmh\"=dword:00000000\n"
+                 "\"IconInfo_Time\"=hex(4):00,00,00,00,00\n"
+                 "\"IconInfo_Speed\"=dword:00000000\n"),
+       "1101011111111"},
+      {"a removed value is a missing one",
+       StoreWith("\"VelocityUnit_kmh\"=-\n\"IconInfo_Speed\"=dword:00000000\n"),
+       "1101111011111"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempFolder folder;
+    const std::string path = folder.Path() + "registry.reg";
+    if (c.store) folder.WriteFile("registry.reg", *c.store);
+    platform::FileRegistry registry(path);
+
+    ConversionOptions options;
+    LoadOptions(options, registry);
+    EXPECT_EQ(Bits(options), c.loaded);
+    // The key exists afterwards; loading never changes a value.
+    const std::string after = ReadFileBytes(path);
+    if (c.store && c.store->find(kKeyLine) != std::string::npos) {
+      EXPECT_EQ(after, *c.store);
+    } else {
+      EXPECT_EQ(after, c.store.value_or(std::string(kHeader)) + "\n" + std::string(kKeyLine) + "\n");
+    }
+  }
+}
+
+TEST(SaveOptions, WritesAllThirteenEvenWhenNothingChanged) {
+  ScopedTempFolder folder;
+  const std::string path = folder.Path() + "registry.reg";
+  platform::FileRegistry registry(path);
+  ConversionOptions options;
+  LoadOptions(options, registry);
+  EXPECT_EQ(ReadFileBytes(path), StoreWith(""));  // created, still empty
+  SaveOptions(options, registry);
+  EXPECT_EQ(ReadFileBytes(path), StoreWith(SavedLines(kDefaults)));
+}
+
+TEST(SaveOptions, AStringValueIsWrittenBackAsANumberAndThenLoads) {
+  ScopedTempFolder folder;
+  const std::string stored = StoreWith(
+      "\"VelocityUnit_kmh\"=dword:00000000\n"
+      "\"IconInfo_Time\"=\"no\"\n"
+      "\"IconInfo_Speed\"=dword:00000000\n");
+  const std::string path = folder.WriteFile("registry.reg", stored);
+  platform::FileRegistry registry(path);
+
+  ConversionOptions options;
+  LoadOptions(options, registry);
+  EXPECT_EQ(Bits(options), "1101011111111");  // the speed stayed at its default
+  options.IconInfo_Height = false;             // a click in the menu
+  SaveOptions(options, registry);
+  // Each value kept its place; the string became a number.
+  EXPECT_EQ(ReadFileBytes(path),
+            StoreWith("\"VelocityUnit_kmh\"=dword:00000000\n"
+                      "\"IconInfo_Time\"=dword:00000001\n"
+                      "\"IconInfo_Speed\"=dword:00000001\n"
+                      "\"DisplayGPSNoFixPositionsInTraces\"=dword:00000001\n"
+                      "\"DisplayGPSNoFixPositionsAsWaypoints\"=dword:00000001\n"
+                      "\"DisplayOpenStreetMapLayer\"=dword:00000000\n"
+                      "\"StartGoogleEarthAfterConversion\"=dword:00000001\n"
+                      "\"HeightRepresentsVelocity\"=dword:00000001\n"
+                      "\"IconInfo_Height\"=dword:00000000\n"
+                      "\"IconInfo_NumberOfSatellites\"=dword:00000001\n"
+                      "\"IconInfo_HDOP\"=dword:00000001\n"
+                      "\"IconInfo_PositionOfSatellites\"=dword:00000001\n"
+                      "\"IconInfo_AvailableRecordSets\"=dword:00000001\n"));
+
+  // The next start reads all thirteen, the last one included.
+  ConversionOptions next = FromBits("0010000000000");
+  LoadOptions(next, registry);
+  EXPECT_EQ(Bits(next), "1101011101111");
+}
+
+TEST(LoadOptions, AsksInTheCanonicalOrderAndStopsAtAValueOfAnotherType) {
+  FakeRegistry registry;
+  registry.Values = {{"HeightRepresentsVelocity", 0u},
+                     {"IconInfo_Time", 1u},
+                     {"IconInfo_Speed", std::nullopt},
+                     {"IconInfo_Height", 0u}};
+  ConversionOptions options;
+  LoadOptions(options, registry);
+  EXPECT_EQ(Bits(options), "1101101111111");
+  EXPECT_EQ(registry.Calls, (std::vector<std::string>{
+                                "open Software\\Kestrow\\Lorvane",
+                                "exists DisplayGPSNoFixPositionsInTraces",
+                                "exists DisplayGPSNoFixPositionsAsWaypoints",
+                                "exists DisplayOpenStreetMapLayer",
+                                "exists StartGoogleEarthAfterConversion",
+                                "exists VelocityUnit_kmh",
+                                "exists HeightRepresentsVelocity",
+                                "read HeightRepresentsVelocity",
+                                "exists IconInfo_Time",
+                                "read IconInfo_Time",
+                                "exists IconInfo_Speed",
+                                "read IconInfo_Speed",
+                                "close",
+                            }));
+}
+
+TEST(SaveOptions, WritesInTheCanonicalOrderAndStopsAtAFailedWrite) {
+  FakeRegistry registry;
+  registry.FailingWrite = "VelocityUnit_kmh";
+  SaveOptions(FromBits("0110011111111"), registry);
+  EXPECT_EQ(registry.Calls, (std::vector<std::string>{
+                                "open Software\\Kestrow\\Lorvane",
+                                "write DisplayGPSNoFixPositionsInTraces=0",
+                                "write DisplayGPSNoFixPositionsAsWaypoints=1",
+                                "write DisplayOpenStreetMapLayer=1",
+                                "write StartGoogleEarthAfterConversion=0",
+                                "write VelocityUnit_kmh=0",
+                                "close",
+                            }));
+}
+
+TEST(OptionsStore, AKeyThatCannotBeOpenedChangesNothing) {
+  FakeRegistry registry;
+  registry.OpenFails = true;
+  ConversionOptions options = FromBits("0010000000000");
+  LoadOptions(options, registry);
+  EXPECT_EQ(Bits(options), "0010000000000");
+  SaveOptions(options, registry);
+  EXPECT_EQ(registry.Calls, (std::vector<std::string>{"open Software\\Kestrow\\Lorvane",
+                                                      "open Software\\Kestrow\\Lorvane"}));
+}
+
+}  // namespace
+}  // namespace lorvane::options
