@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "options/OptionsStore.h"
+#include "options/OptionBits.h"
 #include "platform/RegistryFile.h"
 #include "support/TempFolder.h"
 
@@ -17,22 +18,6 @@ namespace {
 
 using support::ReadFileBytes;
 using support::ScopedTempFolder;
-
-std::string Bits(const ConversionOptions& options) {
-  std::string bits;
-  for (const OptionField& option : kOptionFields) bits += options.*(option.Field) ? '1' : '0';
-  return bits;
-}
-
-ConversionOptions FromBits(std::string_view bits) {
-  ConversionOptions options;
-  for (std::size_t i = 0; i < kOptionFields.size(); ++i) {
-    options.*(kOptionFields[i].Field) = bits.at(i) == '1';
-  }
-  return options;
-}
-
-constexpr std::string_view kDefaults = "1101111111111";
 
 // Every value set against its default, so that a partial load would show.
 const std::string kWholeStore =

@@ -1,4 +1,5 @@
 #include "options/OptionsStore.h"
+#include "options/OptionBits.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +16,6 @@ namespace {
 
 using support::ReadFileBytes;
 using support::ScopedTempFolder;
-
-// The options as 13 digits in the canonical order, 1 for true: failures then
-// show at a glance which fields differ.
-std::string Bits(const ConversionOptions& options) {
-  std::string bits;
-  for (const OptionField& option : kOptionFields) bits += options.*(option.Field) ? '1' : '0';
-  return bits;
-}
-
-ConversionOptions FromBits(std::string_view bits) {
-  ConversionOptions options;
-  for (std::size_t i = 0; i < kOptionFields.size(); ++i) {
-    options.*(kOptionFields[i].Field) = bits.at(i) == '1';
-  }
-  return options;
-}
-
-//                                   1234567890123
-constexpr std::string_view kDefaults = "1101111111111";
 
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00\n";
 constexpr std::string_view kKeyLine = "[HKEY_CURRENT_USER\\Software\\Kestrow\\Lorvane]\n";

@@ -1,0 +1,29 @@
+// The options as 13 digits in the canonical order, 1 for true, so that a
+// failing comparison shows at a glance which fields differ.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "options/ConversionOptions.h"
+
+namespace lorvane::options {
+
+inline std::string Bits(const ConversionOptions& options) {
+  std::string bits;
+  for (const OptionField& option : kOptionFields) bits += options.*(option.Field) ? '1' : '0';
+  return bits;
+}
+
+inline ConversionOptions FromBits(std::string_view bits) {
+  ConversionOptions options;
+  for (std::size_t i = 0; i < kOptionFields.size(); ++i) {
+    options.*(kOptionFields[i].Field) = bits.at(i) == '1';
+  }
+  return options;
+}
+
+//                                   1234567890123
+inline constexpr std::string_view kDefaults = "1101111111111";
+
+}  // namespace lorvane::options
