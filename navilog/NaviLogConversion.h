@@ -1,0 +1,34 @@
+// Turning a navigation device's log into a KML document.
+//
+// The log is an INI file with one section per logged moment, "entry_1",
+// "entry_2", ... without gaps. Each holds the raw GPS position and the
+// position matched onto the road map, both in spherical Mercator metres, and
+// the routing state of that moment.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "navilog/Mercator.h"
+#include "navilog/NaviLogDescription.h"
+#include "util/MailTools.h"
+
+namespace lorvane::navilog {
+
+// Converts the log at `logPath` into a document at the log path with ".kml"
+// appended, placed by GetWritableFileName. Entries are read from "entry_1" on
+// for as long as the next one has a `context` key whose value is not "XXX";
+// an entry whose `context` reads as the whole number 1 is drawn (a folder with
+// its raw point, matched point and the connection between them). After the
+// last entry one course placemark "Verlauf" runs through the matched points
+// of all drawn entries. Returns the number of entries read; a missing log
+// reads as a log without entries, gives 0 and still gets its (empty)
+// document.
+//
+// Throws ConversionError when a position of a drawn entry cannot be read or
+// the document cannot be written; the document is put in place only when it
+// is complete, so a failure leaves an earlier document of that name as it was.
+std::int32_t ConvertNaviLog(const std::string& logPath,
+                            const util::PlacementSystem& placement = util::SystemPlacement());
+
+}  // namespace lorvane::navilog

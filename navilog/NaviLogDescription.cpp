@@ -1,0 +1,45 @@
+#include "navilog/NaviLogDescription.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "navilog/NaviLogEntry.h"
+#include "nmea/KmlEscaping.h"
+
+namespace lorvane::navilog {
+namespace {
+
+constexpr std::array<std::string_view, 14> kShownKeys = {
+    "time",
+    "posPlain_merc",
+    "posMatched_merc",
+    "nextManover",
+    "nextManoverDist",
+    "nextManoverTime",
+    "nextManoverString",
+    "secondNextManover",
+    "secondNextManoverDist",
+    "secondNextManoverTime",
+    "secondNextManoverString",
+    "destinationDist",
+    "destinationTime",
+    "missRouting",
+};
+
+}  // namespace
+
+void WriteEntryDescription(nmea::KmlTarget& target, const platform::IniFile& log,
+                           std::int32_t entry) {
+  const platform::IniSection section = log.Section(EntrySectionName(entry));
+  std::string text;
+  for (const std::string_view key : kShownKeys) {
+    text.assign(key);
+    text += '=';
+    nmea::AppendHtmlEscaped(text, nmea::ToUtf8(section.Find(key).value_or(kMissingValue)));
+    text += "<BR>";
+    nmea::WriteKmlLine(target, text);
+  }
+}
+
+}  // namespace lorvane::navilog
