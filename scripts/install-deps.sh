@@ -10,6 +10,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev libxml2-utils
   gdal-bin
+  # The window: wxWidgets on GTK, a metric match for its Arial font, and
+  # xdg-open, without which opening a document silently does nothing.
+  libwxgtk3.2-dev fonts-dejavu-core fonts-liberation xdg-utils
+  # The window's tests run it on a virtual display and type into it.
+  xvfb xauth xdotool
 )
 
 missing=()

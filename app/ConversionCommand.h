@@ -1,0 +1,32 @@
+// What the Convert command does between disabling the window and restoring
+// it: convert the log, tell the user about a failure, or hand the document to
+// the desktop.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/Interaction.h"
+#include "conversion/LogConversion.h"
+#include "options/ConversionOptions.h"
+#include "util/MailTools.h"
+
+namespace lorvane::app {
+
+// The folder that holds `documentPath`: the path up to and including its last
+// separator, or "./" (the current folder, where a bare name is written) when
+// it has none.
+std::string DocumentFolder(std::string_view documentPath);
+
+// Converts the log at `logPath` and then, on success, opens the document
+// (`StartGoogleEarthAfterConversion`) or its folder through `shell`; on
+// failure shows the outcome's one message with `caption` and opens nothing.
+// Returns the outcome.
+conversion::ConversionOutcome ConvertAndOpen(const std::string& logPath,
+                                             const options::ConversionOptions& options,
+                                             const nmea::ProgressCallback& progress,
+                                             const util::PlacementSystem& placement,
+                                             MessageBoxes& messages, DesktopShell& shell,
+                                             const std::string& caption);
+
+}  // namespace lorvane::app

@@ -1,0 +1,50 @@
+#include "app/LorvaneApp.h"
+
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <iostream>
+
+#include "app/FormDesign.h"
+#include "app/WxText.h"
+#include "app/ulorvane.h"
+
+namespace lorvane::app {
+
+LorvaneApp::LorvaneApp(std::vector<std::string> parameters) : parameters_(std::move(parameters)) {}
+
+bool LorvaneApp::OnInit() {
+  // The base class would read the command line as wx options; its one
+  // parameter is a log to convert.
+  SetAppName("lorvane");
+  SetAppDisplayName(ToWx(kApplicationTitle));
+  auto* form = new TLorvaneForm(parameters_);
+  SetTopWindow(form);
+  form->Show();
+  return true;
+}
+
+int RunLorvane(int argc, char** argv) {
+  // The parameters as the user gave them, before the toolkit takes its own
+  // options out of the command line.
+  std::vector<std::string> parameters(argv + 1, argv + argc);
+  wxApp::SetInstance(new LorvaneApp(std::move(parameters)));
+  bool started = false;
+  {
+    // Without a display the toolkit complains in words of its own; ours say
+    // what to use instead.
+    wxLogNull quiet;
+    started = wxEntryStart(argc, argv);
+  }
+  if (!started) {
+    std::cerr << kNeedsDisplayMessage << std::flush;
+    return 1;
+  }
+  int exitCode = 0;
+  if (wxTheApp->CallOnInit()) exitCode = wxTheApp->OnRun();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return exitCode;
+}
+
+}  // namespace lorvane::app

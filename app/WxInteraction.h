@@ -1,0 +1,31 @@
+// The real message box and file dialog: wx's.
+#pragma once
+
+#include <wx/window.h>
+
+#include "app/Interaction.h"
+
+namespace lorvane::app {
+
+// wxMessageBox with an OK button, owned by `parent`.
+class WxMessageBoxes final : public MessageBoxes {
+ public:
+  explicit WxMessageBoxes(wxWindow* parent) : parent_(parent) {}
+  void ShowMessage(const std::string& text, const std::string& caption) override;
+
+ private:
+  wxWindow* parent_;
+};
+
+// wxFileDialog for opening one file: no title, no file-type filter, no
+// default extension.
+class WxFileChooser final : public FileChooser {
+ public:
+  explicit WxFileChooser(wxWindow* parent) : parent_(parent) {}
+  std::optional<std::string> ChooseFile() override;
+
+ private:
+  wxWindow* parent_;
+};
+
+}  // namespace lorvane::app

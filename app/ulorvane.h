@@ -1,0 +1,146 @@
+// The main window: the file field, the Convert button, the Options menu and
+// the commands behind them.
+#pragma once
+
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Interaction.h"
+#include "app/OptionMenu.h"
+#include "app/ProgressThrottle.h"
+#include "nmea/ConversionProgress.h"
+#include "options/ConversionOptions.h"
+#include "util/MailTools.h"
+
+namespace lorvane::app {
+
+// Where the window reaches the user and the system. An empty entry stands
+// for the real one: wx's message box and file dialog, the desktop shell, the
+// placement of this machine.
+struct FormServices {
+  MessageBoxes* Messages = nullptr;
+  FileChooser* Chooser = nullptr;
+  DesktopShell* Shell = nullptr;
+  const util::PlacementSystem* Placement = nullptr;
+};
+
+// The delay between showing the window and converting the log of the
+// command line.
+inline constexpr int kAutoexecIntervalMs = 150;
+// How often a running conversion repaints the window and lets it handle its
+// events: a few dozen times a second.
+inline constexpr std::chrono::milliseconds kProgressRepaintInterval{40};
+
+class TLorvaneForm final : public wxFrame {
+ public:
+  // Creates the window for a program started with `parameters` (the command
+  // line without the program's name) and runs FormCreate; the caller shows
+  // it. Sets LorvaneForm.
+  explicit TLorvaneForm(std::vector<std::string> parameters, FormServices services = {});
+  ~TLorvaneForm() override;
+
+  // Controls, named as in the window's design.
+  wxStaticBitmap* Image1 = nullptr;
+  wxStaticText* ParseLabel = nullptr;
+  wxTextCtrl* InfoMemo = nullptr;
+  wxStaticText* LogfileLabel = nullptr;
+  wxTextCtrl* GPSLogfileEdit = nullptr;
+  wxButton* ConvertButton = nullptr;
+  wxButton* SelectFileButton = nullptr;
+  wxTimer AutoexecTimer;
+  wxMenuBar* MainMenu = nullptr;
+  wxMenu* Options1 = nullptr;
+  wxMenu* Help1 = nullptr;
+
+  // Window steps.
+  void FormCreate();
+  void FormShow(wxShowEvent& event);
+  void GPSLogfileEditChange(wxCommandEvent& event);
+  void FormCloseQuery(wxCloseEvent& event);
+
+  // Commands.
+  void ConvertButtonClick();
+  void ConversionProgress(const nmea::ProgressReport& report);
+  void SelectFileButtonClick();
+  void AutoexecTimerTimer(wxTimerEvent& event);
+  void FileIsDropped(wxDropFilesEvent& event);
+  void Homepage1Click();
+  void ExitLorvane1Click();
+  void OptionItemClick(const OptionMenuItem& item);
+
+  // The options that the option items show and the conversions read.
+  const options::ConversionOptions& Options() const { return options_; }
+  // The command id of the option item named `name` in the design, or
+  // wxID_NONE.
+  int OptionItemId(std::string_view name) const;
+  // True from FormCreate's start with a command-line log until the timer
+  // fired.
+  bool IsAutoexecTimerEnabled() const { return autoexecEnabled_; }
+  // True while a conversion runs.
+  bool IsConverting() const { return converting_; }
+  // How often a conversion lets the window repaint (kProgressRepaintInterval
+  // unless changed; zero repaints after every sentence).
+  void SetProgressRepaintInterval(std::chrono::steady_clock::duration interval) {
+    progressInterval_ = interval;
+  }
+
+ private:
+  void CreateControls();
+  void CreateMainMenu();
+  void LayoutControls();
+  void ShowOptionMarks();
+  void ApplyConvertButtonRule();
+  void AcceptDroppedFiles(wxWindow* window);
+  std::string FieldText() const;
+
+  void ConvertDroppedItems(const std::vector<std::string>& items);
+  void ConvertQueuedDrops();
+  bool CommandRunning() const { return converting_ || dropping_ || choosing_; }
+  void FinishCommand();
+  void EndProgram();
+
+  class ConversionScope;
+
+  std::vector<std::string> parameters_;
+  std::unique_ptr<MessageBoxes> ownMessages_;
+  std::unique_ptr<FileChooser> ownChooser_;
+  std::unique_ptr<DesktopShell> ownShell_;
+  MessageBoxes& messages_;
+  FileChooser& chooser_;
+  DesktopShell& shell_;
+  const util::PlacementSystem& placement_;
+
+  options::ConversionOptions options_;
+  std::array<int, kOptionMenuItems.size()> optionItemIds_{};
+  double scale_ = 1.0;
+
+  bool autoexecEnabled_ = false;
+  bool converting_ = false;
+  bool dropping_ = false;
+  bool choosing_ = false;
+  bool closeRequested_ = false;
+  bool ending_ = false;
+  // Drops that arrived while a command ran, converted one after another when
+  // it has finished.
+  std::deque<std::vector<std::string>> queuedDrops_;
+  std::chrono::steady_clock::duration progressInterval_ = kProgressRepaintInterval;
+  ProgressThrottle progressThrottle_{kProgressRepaintInterval};
+};
+
+// The one main window of the program while it exists, else nullptr.
+extern TLorvaneForm* LorvaneForm;
+
+}  // namespace lorvane::app

@@ -1,0 +1,148 @@
+// The commands of the main window: converting the log in the file field (by
+// the button, the command line or a drop), choosing a file, the home page and
+// leaving the program.
+#include <wx/app.h>
+#include <wx/cursor.h>
+
+#include "app/ConversionCommand.h"
+#include "app/FormDesign.h"
+#include "app/StartFiles.h"
+#include "app/WxText.h"
+#include "app/ulorvane.h"
+#include "lorvane/WebAddresses.h"
+#include "platform/FileSystem.h"
+
+namespace lorvane::app {
+namespace {
+
+// The Options menu's place in the menu bar.
+constexpr std::size_t kOptionsMenuIndex = 0;
+
+}  // namespace
+
+// Steps 1 to 3 of a conversion when it starts and the end step when it ends,
+// however it ends. While it lasts the file field and "..." are locked too, so
+// that the running conversion keeps its log path in the field and no second
+// one can start inside it.
+class TLorvaneForm::ConversionScope {
+ public:
+  explicit ConversionScope(TLorvaneForm& form) : form_(form) {
+    form_.converting_ = true;
+    form_.ConvertButton->Disable();
+    form_.MainMenu->EnableTop(kOptionsMenuIndex, false);
+    form_.SetCursor(wxCursor(wxCURSOR_WAIT));
+    form_.GPSLogfileEdit->SetEditable(false);
+    form_.SelectFileButton->Disable();
+    form_.progressThrottle_ = ProgressThrottle(form_.progressInterval_);
+  }
+  ~ConversionScope() {
+    form_.ConvertButton->SetLabel(ToWx(kConvertCaption));
+    form_.SetCursor(wxNullCursor);
+    form_.ConvertButton->Enable();
+    form_.MainMenu->EnableTop(kOptionsMenuIndex, true);
+    form_.GPSLogfileEdit->SetEditable(true);
+    form_.SelectFileButton->Enable();
+    form_.converting_ = false;
+  }
+  ConversionScope(const ConversionScope&) = delete;
+  ConversionScope& operator=(const ConversionScope&) = delete;
+
+ private:
+  TLorvaneForm& form_;
+};
+
+void TLorvaneForm::ConvertButtonClick() {
+  if (converting_ || ending_) return;
+  {
+    ConversionScope scope(*this);
+    ConvertAndOpen(FieldText(), options_,
+                   [this](const nmea::ProgressReport& report) { ConversionProgress(report); },
+                   placement_, messages_, shell_, std::string(kApplicationTitle));
+  }
+  FinishCommand();
+}
+
+void TLorvaneForm::ConversionProgress(const nmea::ProgressReport& report) {
+  // Reported after every sentence; a repaint that often would slow a long
+  // log down many times over, so the text is made only when it is shown.
+  if (!progressThrottle_.Due()) return;
+  ConvertButton->SetLabel(ToWx(report.Text()));
+  wxTheApp->Yield(true);
+}
+
+void TLorvaneForm::SelectFileButtonClick() {
+  if (CommandRunning() || ending_) return;
+  choosing_ = true;
+  const std::optional<std::string> chosen = chooser_.ChooseFile();
+  choosing_ = false;
+  if (chosen) GPSLogfileEdit->SetValue(PathToWx(*chosen));
+  ApplyConvertButtonRule();
+  FinishCommand();
+}
+
+void TLorvaneForm::AutoexecTimerTimer(wxTimerEvent&) {
+  // A command that the user started in the first moments goes first.
+  if (CommandRunning()) {
+    AutoexecTimer.StartOnce(kAutoexecIntervalMs);
+    return;
+  }
+  autoexecEnabled_ = false;
+  AutoexecTimer.Stop();
+  ConvertButtonClick();
+  // Ends without the close query: a conversion from the command line leaves
+  // the stored options alone.
+  EndProgram();
+}
+
+void TLorvaneForm::FileIsDropped(wxDropFilesEvent& event) {
+  std::vector<std::string> items;
+  const wxString* files = event.GetFiles();
+  for (int index = 0; index < event.GetNumberOfFiles(); ++index) {
+    items.push_back(PathFromWx(files[index]));
+  }
+  if (ending_ || closeRequested_) return;
+  if (CommandRunning()) {
+    queuedDrops_.push_back(std::move(items));
+    return;
+  }
+  ConvertDroppedItems(items);
+}
+
+void TLorvaneForm::ConvertDroppedItems(const std::vector<std::string>& items) {
+  dropping_ = true;
+  if (items.size() > 1) {
+    messages_.ShowMessage(std::string(kMultipleFilesDroppedMessage),
+                          std::string(kApplicationTitle));
+  }
+  // Each item is looked at only when the one before it has been converted.
+  for (const std::string& item : items) {
+    if (closeRequested_) break;
+    if (!platform::RegularFileExists(item)) continue;
+    GPSLogfileEdit->SetValue(PathToWx(item));
+    ConvertButtonClick();
+  }
+  dropping_ = false;
+  FinishCommand();
+}
+
+void TLorvaneForm::FinishCommand() {
+  if (CommandRunning() || ending_) return;
+  if (closeRequested_) {
+    EndProgram();
+  } else if (!queuedDrops_.empty()) {
+    CallAfter(&TLorvaneForm::ConvertQueuedDrops);
+  }
+}
+
+void TLorvaneForm::ConvertQueuedDrops() {
+  if (CommandRunning() || ending_ || closeRequested_ || queuedDrops_.empty()) return;
+  const std::vector<std::string> items = std::move(queuedDrops_.front());
+  queuedDrops_.pop_front();
+  ConvertDroppedItems(items);
+}
+
+void TLorvaneForm::Homepage1Click() { shell_.Open(std::string(kHomepageUrl)); }
+
+void TLorvaneForm::ExitLorvane1Click() { Close(); }
+
+}  // namespace lorvane::app

@@ -1,0 +1,192 @@
+// The Convert command: what a conversion opens, what a failure says, how the
+// window looks while it runs and after it; the file dialog and the home page.
+#include <wx/app.h>
+
+#include <filesystem>
+
+#include "WindowTesting.h"
+#include "app/FormDesign.h"
+#include "app/WxText.h"
+#include "lorvane/WebAddresses.h"
+#include "platform/FileSystem.h"
+
+namespace lorvane::app {
+namespace {
+
+using Call = fakes::RecordingInteraction::Call;
+
+// The state that the end step of every conversion restores.
+void ExpectIdle(TLorvaneForm& form) {
+  EXPECT_EQ(form.ConvertButton->GetLabel().utf8_string(), kConvertCaption);
+  EXPECT_FALSE(form.GetCursor().IsOk()) << "the cursor is not the default one";
+  EXPECT_TRUE(form.ConvertButton->IsEnabled());
+  EXPECT_TRUE(form.MainMenu->IsEnabledTop(0));
+  EXPECT_TRUE(form.GPSLogfileEdit->IsEditable());
+  EXPECT_TRUE(form.SelectFileButton->IsEnabled());
+  EXPECT_FALSE(form.IsConverting());
+}
+
+TEST_F(WindowTest, ConversionOpensTheDocumentOrItsFolder) {
+  for (const bool startGoogleEarth : {true, false}) {
+    SCOPED_TRACE(startGoogleEarth ? "open the document" : "show its folder");
+    ui_.Calls.clear();
+    const std::string log = WriteFile("drive.nmea");
+    TLorvaneForm& form = OpenWindow();
+    if (!startGoogleEarth) {
+      ClickMenu(form.OptionItemId("startGoogleEarthafterconversion"));
+    }
+    SetField(log);
+    ASSERT_TRUE(form.ConvertButton->IsEnabled());
+    ClickConvert();
+    EXPECT_TRUE(platform::RegularFileExists(log + ".kml"));
+    const std::string expected = startGoogleEarth ? log + ".kml" : folder_.Path();
+    EXPECT_EQ(ui_.Calls, std::vector<Call>{(Call{"open", expected, ""})});
+    ExpectIdle(form);
+    EXPECT_EQ(FieldText(form), log);
+    form.Destroy();
+    ASSERT_TRUE(PumpUntil(WindowGone));
+  }
+}
+
+// A position of the log that, unlike the others, only the second answer
+// about placement sends elsewhere: the document is written next to the log,
+// then looked for in an empty temporary folder.
+class PlacementThatChangesItsMind final : public util::PlacementSystem {
+ public:
+  explicit PlacementThatChangesItsMind(std::string tempFolder) : tempFolder_(std::move(tempFolder)) {}
+  bool Writable = true;
+  std::string ProgramPath() const override { return "/usr/bin/lorvane"; }
+  platform::DriveType DriveTypeOf(const std::string&) const override {
+    return platform::DriveType::Fixed;
+  }
+  std::string TempFolder() const override { return tempFolder_; }
+  bool ProbeCreate(const std::string&) const override { return Writable; }
+
+ private:
+  std::string tempFolder_;
+};
+
+TEST_F(WindowTest, EachFailureShowsItsOneMessageAndTheEndStepRestoresTheWindow) {
+  const std::string emptyTemp = folder_.Path() + "temp/";
+  std::filesystem::create_directory(emptyTemp);
+  PlacementThatChangesItsMind placement(emptyTemp);
+  placement_ = &placement;
+
+  struct Case {
+    std::string name;
+    std::string log;
+    std::string message;
+    bool placementTurns = false;
+  };
+  const std::string good = WriteFile("good.nmea");
+  const std::string blocked = WriteFile("blocked.nmea");
+  // A folder where the document belongs: it cannot be put in place.
+  std::filesystem::create_directory(blocked + ".kml");
+  const Case cases[] = {
+      {"no NMEA data", WriteFile("noise.nmea", "hello\r\nworld\r\n"),
+       "Error: No NMEA data found in file."},
+      {"missing log", folder_.Path() + "gone.nmea", "Error: No NMEA data found in file."},
+      {"no navigation-log entry", WriteFile("route.navi.log", ""),
+       "Error: No Navi Log data found in file."},
+      {"unreadable navigation-log position",
+       WriteFile("bad.NAVI.LOG.txt",
+                 "[entry_1]\ncontext=1\nposPlain_merc=east,north\nposMatched_merc=1,2\n"),
+       "Error: error when parsing data"},
+      {"document cannot be put in place", blocked, "Error: error when parsing data"},
+      {"document not found afterwards", good, "Error: KML file could not be created.", true},
+  };
+  TLorvaneForm& form = OpenWindow();
+  form.SetProgressRepaintInterval(std::chrono::steady_clock::duration::zero());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_.Calls.clear();
+    placement.Writable = true;
+    if (c.placementTurns) {
+      // Once the run has placed its document, the placement answers
+      // differently.
+      wxTheApp->CallAfter([&placement] { placement.Writable = false; });
+    }
+    SetField(c.log);
+    form.ConvertButtonClick();
+    EXPECT_EQ(ui_.Calls, std::vector<Call>{(Call{"message", c.message, "Lorvane"})});
+    ExpectIdle(form);
+  }
+}
+
+TEST_F(WindowTest, WhileConvertingTheButtonShowsProgressAndTheWindowIsLocked) {
+  const std::string log = WriteFile("drive.nmea");
+  TLorvaneForm& form = OpenWindow();
+  form.SetProgressRepaintInterval(std::chrono::steady_clock::duration::zero());
+  SetField(log);
+
+  struct Snapshot {
+    bool taken = false;
+    std::string caption;
+    bool convertEnabled = true;
+    bool optionsEnabled = true;
+    bool fieldEditable = true;
+    bool dotsEnabled = true;
+    bool busyCursor = false;
+    bool helpEnabled = false;
+  } during;
+  wxTheApp->CallAfter([&] {
+    during.taken = true;
+    during.caption = form.ConvertButton->GetLabel().utf8_string();
+    during.convertEnabled = form.ConvertButton->IsEnabled();
+    during.optionsEnabled = form.MainMenu->IsEnabledTop(0);
+    during.fieldEditable = form.GPSLogfileEdit->IsEditable();
+    during.dotsEnabled = form.SelectFileButton->IsEnabled();
+    during.busyCursor = form.GetCursor().IsOk();
+    during.helpEnabled = form.MainMenu->IsEnabledTop(1);
+  });
+  ClickConvert();
+  ASSERT_TRUE(during.taken) << "the conversion never let the window handle its events";
+  EXPECT_EQ(during.caption.rfind(
+                "&Convert GPS log and open the KML file in Google Earth - scanning position ", 0),
+            0u)
+      << during.caption;
+  EXPECT_FALSE(during.convertEnabled);
+  EXPECT_FALSE(during.optionsEnabled);
+  EXPECT_FALSE(during.fieldEditable);
+  EXPECT_FALSE(during.dotsEnabled);
+  EXPECT_TRUE(during.busyCursor);
+  EXPECT_TRUE(during.helpEnabled);
+  ExpectIdle(form);
+  EXPECT_EQ(ui_.Opened(), std::vector<std::string>{log + ".kml"});
+}
+
+TEST_F(WindowTest, FileDialogPutsTheChosenPathIntoTheFieldAndCancelLeavesIt) {
+  const std::string log = WriteFile("chosen.nmea");
+  TLorvaneForm& form = OpenWindow();
+  const std::string typed = folder_.Path() + "typed";
+  SetField(typed);
+
+  ui_.ChosenFile.reset();  // Cancel
+  ClickButton(form.SelectFileButton);
+  EXPECT_EQ(FieldText(form), typed);
+  EXPECT_FALSE(form.ConvertButton->IsEnabled());
+
+  // Cancel also applies the rule to a file that appeared meanwhile.
+  WriteFile("typed");
+  form.SelectFileButtonClick();
+  EXPECT_EQ(FieldText(form), typed);
+  EXPECT_TRUE(form.ConvertButton->IsEnabled());
+
+  ui_.ChosenFile = log;
+  form.SelectFileButtonClick();
+  EXPECT_EQ(FieldText(form), log);
+  EXPECT_TRUE(form.ConvertButton->IsEnabled());
+  EXPECT_EQ(ui_.Calls.size(), 3u);
+  EXPECT_TRUE(ui_.Opened().empty()) << "choosing a file converts nothing";
+}
+
+TEST_F(WindowTest, HomepageOpensTheProgramsAddressWithTheShell) {
+  TLorvaneForm& form = OpenWindow();
+  const int homepage = form.MainMenu->FindMenuItem("Help", "Homepage");
+  ASSERT_NE(homepage, wxNOT_FOUND);
+  ClickMenu(homepage);
+  EXPECT_EQ(ui_.Calls, std::vector<Call>{(Call{"open", std::string(kHomepageUrl), ""})});
+}
+
+}  // namespace
+}  // namespace lorvane::app
