@@ -1,0 +1,126 @@
+// Any bytes as an NMEA log. The document must be well-formed XML and must
+// show what the conversion counted: one placemark in the "Waypoints" folder
+// per $GPWPL sentence, and one in the "Positions" folder per position. That
+// holds exactly with the default options, which show every position with or
+// without a fix; half of the inputs (chosen by a hash of their bytes, so
+// that a finding replays) are converted with every option turned around
+// instead, which hides the positions without a fix: then there may be fewer
+// placemarks than positions, never more.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/DocumentTree.h"
+#include "fuzz/FuzzWorkspace.h"
+#include "nmea/ConversionRun.h"
+#include "nmea/SentenceAssembly.h"
+#include "options/ConversionOptions.h"
+#include "util/MailTools.h"
+
+namespace {
+
+using namespace lorvane;
+using fuzz::Require;
+
+options::ConversionOptions TurnedAround() {
+  options::ConversionOptions options;
+  for (const auto& option : options::kOptionFields) options.*option.Field = !(options.*option.Field);
+  return options;
+}
+
+std::uint32_t Fnv1a(std::span<const std::uint8_t> bytes) {
+  std::uint32_t hash = 2166136261u;
+  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 16777619u;
+  return hash;
+}
+
+// The log's bytes one at a time, for the byte-by-byte sentence assembly.
+struct MemoryBytes {
+  std::span<const std::uint8_t> bytes;
+  std::size_t next = 0;
+  unsigned char Next() { return bytes[next++]; }
+};
+
+bool IsWaypointSentence(std::string_view sentence) {
+  constexpr std::string_view kTag = "$GPWPL";
+  if (sentence.size() < kTag.size()) return false;
+  for (std::size_t i = 0; i < kTag.size(); ++i) {
+    char c = sentence[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != kTag[i]) return false;
+  }
+  return true;
+}
+
+// Counted on sentences cut by the plain byte-by-byte assembly, so that the
+// converter's own faster cutting is checked against it as well.
+int WaypointSentences(std::span<const std::uint8_t> log) {
+  MemoryBytes source{log};
+  std::string sentence;
+  int count = 0;
+  nmea::AssembleSentences(source, log.size(), sentence, [&](std::uint64_t) {
+    if (IsWaypointSentence(sentence)) ++count;
+  });
+  return count;
+}
+
+struct Converted {
+  std::int32_t positions = 0;
+  int positionPlacemarks = 0;
+  int waypointPlacemarks = 0;
+};
+
+Converted Convert(const fuzz::FuzzWorkspace& workspace, const options::ConversionOptions& options) {
+  Converted converted;
+  converted.positions = nmea::ConvertNmeaLog(workspace.LogPath(), options);
+  const std::string documentPath = util::GetWritableFileName(workspace.LogPath() + ".kml");
+  const std::string document = fuzz::ReadWholeFile(documentPath);
+
+  const fuzz::DocumentTree tree(document);
+  Require(tree.Problem().empty(), "the document is not well-formed XML: " + tree.Problem());
+  const auto tops = fuzz::ChildElements(tree.Root(), "Folder");
+  Require(tops.size() == 1, "the document has not one top folder");
+  const xmlNode* positions = fuzz::ChildNamed(tops.front(), "Folder", "Positions");
+  Require(positions != nullptr, "the document has no Positions folder");
+  converted.positionPlacemarks = static_cast<int>(fuzz::ChildElements(positions, "Placemark").size());
+  const xmlNode* waypoints = fuzz::ChildNamed(tops.front(), "Folder", "Waypoints");
+  converted.waypointPlacemarks =
+      waypoints != nullptr ? static_cast<int>(fuzz::ChildElements(waypoints, "Placemark").size()) : 0;
+  Require(waypoints == nullptr || converted.waypointPlacemarks > 0,
+          "the document has an empty Waypoints folder");
+
+  const auto tracks = fuzz::ChildElements(tops.front(), "Placemark");
+  Require(tracks.size() == 2, "the document has not two tracks");
+
+  const std::vector<std::string> names = workspace.Names();
+  for (const std::string& name : names) {
+    Require(name == "fuzz.nmea" || name == "fuzz.nmea.kml", "the run left " + name + " behind");
+  }
+  return converted;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const fuzz::FuzzWorkspace workspace("fuzz.nmea");
+  const std::span<const std::uint8_t> log(data, size);
+  workspace.WriteLog(log);
+  const int waypoints = WaypointSentences(log);
+
+  const bool defaults = (Fnv1a(log) & 1u) == 0;
+  const Converted converted = Convert(workspace, defaults ? options::ConversionOptions{} : TurnedAround());
+  const std::string counts = "placemarks " + std::to_string(converted.positionPlacemarks) +
+                             " for positions " + std::to_string(converted.positions);
+  if (defaults) {
+    Require(converted.positionPlacemarks == converted.positions, counts);
+  } else {
+    Require(converted.positionPlacemarks <= converted.positions, counts);
+  }
+  Require(converted.waypointPlacemarks == waypoints,
+          "waypoint placemarks " + std::to_string(converted.waypointPlacemarks) +
+              " for sentences " + std::to_string(waypoints));
+  return 0;
+}

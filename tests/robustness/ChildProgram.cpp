@@ -1,0 +1,107 @@
+#include "robustness/ChildProgram.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace lorvane::robustness {
+
+ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment, ChildLimits limits) {
+  std::vector<std::string> argumentTexts{program};
+  argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& text : argumentTexts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environmentTexts;
+  for (char** entry = environ; *entry != nullptr; ++entry) environmentTexts.emplace_back(*entry);
+  environmentTexts.insert(environmentTexts.end(), environment.begin(), environment.end());
+  std::vector<char*> envp;
+  for (auto& text : environmentTexts) envp.push_back(text.data());
+  envp.push_back(nullptr);
+  const std::string outPath = outputs_.Path() + "out";
+  const std::string errPath = outputs_.Path() + "err";
+
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("cannot fork");
+  if (pid_ > 0) return;
+
+  // In the child: only calls that are safe after fork, then exec.
+  const int in = ::open("/dev/null", O_RDONLY);
+  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (in < 0 || out < 0 || err < 0) ::_exit(126);
+  ::dup2(in, 0);
+  ::dup2(out, 1);
+  ::dup2(err, 2);
+  for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (limits.fileSizeLimit) {
+    const rlimit limit{static_cast<rlim_t>(*limits.fileSizeLimit),
+                       static_cast<rlim_t>(*limits.fileSizeLimit)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+  }
+  ::execve(argv[0], argv.data(), envp.data());
+  ::_exit(127);
+}
+
+ChildProgram::~ChildProgram() {
+  if (pid_ > 0) Wait();
+}
+
+ChildResult ChildProgram::Wait() {
+  ChildResult result;
+  int status = 0;
+  rusage usage{};
+  while (::wait4(pid_, &status, 0, &usage) < 0) {
+  }
+  pid_ = -1;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.peakMemoryKiB = usage.ru_maxrss;
+  result.out = support::ReadFileBytes(outputs_.Path() + "out");
+  result.err = support::ReadFileBytes(outputs_.Path() + "err");
+  return result;
+}
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment, ChildLimits limits) {
+  ChildProgram child(program, arguments, environment, limits);
+  return child.Wait();
+}
+
+std::optional<std::uint64_t> OpenFilePosition(pid_t pid, const std::string& path) {
+  const std::string folder = "/proc/" + std::to_string(pid) + "/fd/";
+  DIR* descriptors = ::opendir(folder.c_str());
+  if (descriptors == nullptr) return std::nullopt;
+  std::optional<std::uint64_t> position;
+  while (const dirent* entry = ::readdir(descriptors)) {
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink((folder + entry->d_name).c_str(), target, sizeof target);
+    if (length <= 0 || std::string(target, static_cast<std::size_t>(length)) != path) continue;
+    std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" + entry->d_name);
+    std::string key;
+    std::uint64_t value = 0;
+    while (info >> key >> value) {
+      if (key == "pos:") {
+        position = value;
+        break;
+      }
+    }
+    break;
+  }
+  ::closedir(descriptors);
+  return position;
+}
+
+}  // namespace lorvane::robustness

@@ -1,0 +1,59 @@
+// A program of the build run as a child process that the test can watch,
+// stop and limit while it runs.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+namespace lorvane::robustness {
+
+struct ChildLimits {
+  // The largest file the child may write (RLIMIT_FSIZE), when set.
+  std::optional<std::uint64_t> fileSizeLimit;
+};
+
+struct ChildResult {
+  int exitCode = -1;  // 128 + the signal's number when a signal ended it
+  std::string out;
+  std::string err;
+  long peakMemoryKiB = 0;  // the child's largest resident set
+};
+
+// Starts `program` with `arguments` (never through a shell) and the test's
+// environment plus `environment` ("NAME=value"). Every signal has its default
+// action in the child, so that the program itself has to choose what it
+// ignores. Its outputs go to files of a folder of its own.
+class ChildProgram {
+ public:
+  ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment = {}, ChildLimits limits = {});
+  // Waits for a child that was not waited for.
+  ~ChildProgram();
+  ChildProgram(const ChildProgram&) = delete;
+  ChildProgram& operator=(const ChildProgram&) = delete;
+
+  pid_t Pid() const noexcept { return pid_; }
+
+  // Waits until the child has ended.
+  ChildResult Wait();
+
+ private:
+  support::ScopedTempFolder outputs_;
+  pid_t pid_ = -1;
+};
+
+// Runs the program to its end; see ChildProgram.
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment = {}, ChildLimits limits = {});
+
+// The read position of the child's open file `path` as /proc shows it, or
+// nullopt while the child has no such file open.
+std::optional<std::uint64_t> OpenFilePosition(pid_t pid, const std::string& path);
+
+}  // namespace lorvane::robustness
