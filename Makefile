@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench clean test-windows
 
 all: build
 
@@ -22,11 +22,42 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Benchmarks are measured on an optimised build of their own, never in `make test`.
+# Benchmarks are measured on an optimised build of their own, never in `make test`:
+# the Google Benchmark cases of the hot paths, then the whole-run comparison
+# with gpsbabel (bench/run.sh), whose packages only this target installs.
 bench: deps
-	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLORVANE_BUILD_BENCHMARKS=ON >/dev/null
+	@bash bench/install-bench-deps.sh
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLORVANE_BUILD_BENCHMARKS=ON \
+		-DLORVANE_BUILD_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS) -- --no-print-directory
 	@build-bench/bin/lorvane-benchmarks
+	@bash bench/run.sh build-bench
+
+# The Windows build: cross-compiled with MinGW-w64, tested under Wine in a Wine
+# prefix of its own inside build-windows/ (never ~/.wine), and checked to write
+# the sample's document as this system's build does.
+WINDOWS_BUILD_DIR ?= build-windows
+
+test-windows:
+	@bash scripts/install-windows-deps.sh
+	@$(MAKE) --no-print-directory configure
+	@bash scripts/test-windows.sh $(WINDOWS_BUILD_DIR) $(BUILD_DIR) $(JOBS)
+
+# Robustness: the whole test suite under the address and undefined-behaviour
+# sanitizers, and the fuzz targets for FUZZ_SECONDS each (see fuzz/).
+.PHONY: test-sanitize fuzz
+FUZZ_SECONDS ?= 300
+
+test-sanitize: deps
+	@bash scripts/install-robustness-deps.sh
+	@bash scripts/test-sanitize.sh build-sanitize $(JOBS)
+
+fuzz: deps
+	@bash scripts/install-robustness-deps.sh
+	@cmake -S . -B build-fuzz -C fuzz/FuzzBuild.cmake >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_nmea_conversion fuzz_navilog_conversion \
+	  -- --no-print-directory
+	@bash fuzz/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,5 +1,8 @@
 #include "cli/CommandLine.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "options/ConversionOptions.h"
 
 namespace lorvane::cli {
@@ -17,6 +20,45 @@ std::string AddOverride(CommandLine& command, const std::string& assignment) {
   return {};
 }
 
+// Reads the job count; the error text when it is not a whole number of 1 or
+// more.
+std::string SetJobs(CommandLine& command, std::string_view text) {
+  int jobs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || jobs < 1) {
+    return "--jobs needs a whole number of 1 or more: " + std::string(text);
+  }
+  command.Jobs = jobs;
+  return {};
+}
+
+// The value of an option that takes one, given as "--name VALUE" or
+// "--name=VALUE"; nullopt when `argument` is not that option.
+struct ValueOption {
+  bool matched = false;
+  bool missing = false;
+  std::string value;
+};
+
+ValueOption TakeValue(const std::vector<std::string>& arguments, std::size_t& i,
+                      std::string_view longName, std::string_view shortName = {}) {
+  const std::string& argument = arguments[i];
+  ValueOption option;
+  if (argument == longName || (!shortName.empty() && argument == shortName)) {
+    option.matched = true;
+    if (i + 1 == arguments.size()) {
+      option.missing = true;
+    } else {
+      option.value = arguments[++i];
+    }
+  } else if (argument.size() > longName.size() && argument.starts_with(longName) &&
+             argument[longName.size()] == '=') {
+    option.matched = true;
+    option.value = argument.substr(longName.size() + 1);
+  }
+  return option;
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -26,26 +68,43 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     const std::string& argument = arguments[i];
     if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
       command.Logs.push_back(argument);
-    } else if (argument == "--") {
+      continue;
+    }
+    if (argument == "--") {
       optionsEnded = true;
-    } else if (argument == "--help" || argument == "-h") {
+      continue;
+    }
+    if (argument == "--help" || argument == "-h") {
       command.ShowHelp = true;
-    } else if (argument == "--defaults") {
+      continue;
+    }
+    if (argument == "--defaults") {
       command.UseDefaults = true;
-    } else if (argument == "--option" || argument.rfind("--option=", 0) == 0) {
-      std::string assignment;
-      if (argument == "--option") {
-        if (i + 1 == arguments.size()) return {std::nullopt, "--option needs NAME=on|off"};
-        assignment = arguments[++i];
-      } else {
-        assignment = argument.substr(std::string_view("--option=").size());
-      }
-      if (std::string error = AddOverride(command, assignment); !error.empty()) {
+      continue;
+    }
+    if (argument == "--quiet" || argument == "-q") {
+      command.Quiet = true;
+      continue;
+    }
+    if (argument == "--open") {
+      command.Open = true;
+      continue;
+    }
+    if (ValueOption option = TakeValue(arguments, i, "--option"); option.matched) {
+      if (option.missing) return {std::nullopt, "--option needs NAME=on|off"};
+      if (std::string error = AddOverride(command, option.value); !error.empty()) {
         return {std::nullopt, error};
       }
-    } else {
-      return {std::nullopt, "unknown option: " + argument};
+      continue;
     }
+    if (ValueOption option = TakeValue(arguments, i, "--jobs", "-j"); option.matched) {
+      if (option.missing) return {std::nullopt, "--jobs needs a number"};
+      if (std::string error = SetJobs(command, option.value); !error.empty()) {
+        return {std::nullopt, error};
+      }
+      continue;
+    }
+    return {std::nullopt, "unknown option: " + argument};
   }
   if (!command.ShowHelp && command.Logs.empty()) return {std::nullopt, "no log file given"};
   return {command, {}};
@@ -53,18 +112,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
   std::string text =
-      "Usage: lorvane-convert [--defaults] [--option NAME=on|off]... [--] LOG...\n"
+      "Usage: lorvane-convert [OPTIONS] [--] LOG...\n"
       "\n"
       "Converts each NMEA log (or navigation log, when its path contains \".navi.log\")\n"
       "into a KML document next to it, or in the temporary folder when that folder\n"
       "is not writable, and prints the document's path, a tab and the number of\n"
-      "positions (or entries) converted.\n"
+      "positions (or entries) converted: one line per log, in the order given.\n"
+      "Failures are reported on standard error as \"LOG: message\".\n"
       "\n"
+      "Options:\n"
       "  --defaults             start from the built-in options, not the stored ones\n"
       "  --option NAME=on|off   set one option for this run (never stored)\n"
-      "  --help                 show this text\n"
+      "  -j, --jobs N           convert up to N logs at once (default 1)\n"
+      "  -q, --quiet            show no progress bar\n"
+      "  --open                 open each document with the desktop's viewer, or\n"
+      "                         its folder when StartGoogleEarthAfterConversion\n"
+      "                         is off\n"
+      "  -h, --help             show this text\n"
+      "  --                     take every later argument as a log\n"
       "\n"
-      "Option names:\n";
+      "On a terminal, standard error shows a progress bar per log (positions so\n"
+      "far and the share of the log read); it never appears in pipes or files.\n"
+      "\n"
+      "Option names (stored by the window; --option changes them for one run):\n";
   for (const auto& option : options::kOptionFields) {
     text += "  ";
     text += option.Name;

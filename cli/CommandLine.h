@@ -14,6 +14,12 @@ struct CommandLine {
   bool UseDefaults = false;
   // --option NAME=on|off, in the order given; later ones win.
   std::vector<std::pair<std::string, bool>> OptionOverrides;
+  // How many logs are converted at once (--jobs N), 1 or more.
+  int Jobs = 1;
+  // No progress bar, even on a terminal.
+  bool Quiet = false;
+  // Hand each finished document (or its folder) to the desktop.
+  bool Open = false;
   std::vector<std::string> Logs;
 };
 
@@ -23,7 +29,8 @@ struct ParseResult {
 };
 
 // Reads the arguments after the program name. Unknown options, unknown option
-// names, values other than on/off and a missing log are refused.
+// names, values other than on/off, a job count that is not a whole number of
+// 1 or more, and a missing log are refused.
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The text of --help.

@@ -2,8 +2,13 @@
 
 #include <ostream>
 
+#include "cli/ParallelConversions.h"
+#include "cli/ProgressDisplay.h"
+#include "cli/Terminal.h"
 #include "conversion/LogConversion.h"
 #include "options/OptionsStore.h"
+#include "platform/FileSystem.h"
+#include "platform/Shell.h"
 
 namespace lorvane::cli {
 
@@ -22,19 +27,42 @@ options::ConversionOptions EffectiveOptions(const CommandLine& command) {
   return EffectiveOptions(command, registry);
 }
 
+std::string OpenTarget(std::string_view documentPath, const options::ConversionOptions& options) {
+  if (options.StartGoogleEarthAfterConversion) return std::string(documentPath);
+  const std::size_t nameStart = platform::FileNameStart(documentPath);
+  if (nameStart == 0) return std::string(".") + platform::PreferredSeparator();
+  return std::string(documentPath.substr(0, nameStart));
+}
+
 int RunConversions(const CommandLine& command, std::ostream& out, std::ostream& err) {
+  // Read once, before any job starts: every conversion sees the same options
+  // and none of them touches the store.
   const options::ConversionOptions options = EffectiveOptions(command);
-  int status = 0;
-  for (const std::string& log : command.Logs) {
-    const conversion::ConversionOutcome outcome = conversion::ConvertLog(log, options);
-    if (outcome.Status == conversion::ConversionStatus::Converted) {
-      out << outcome.DocumentPath << '\t' << outcome.Count << '\n' << std::flush;
-    } else {
-      err << log << ": " << outcome.Message << '\n' << std::flush;
-      status = 1;
-    }
+
+  const bool drawBars = !command.Quiet && StandardErrorIsTerminal();
+  ProgressDisplay display(drawBars ? &err : nullptr, drawBars ? StandardErrorColumns() : 0,
+                          command.Logs.size());
+
+  ConversionHooks hooks;
+  if (display.Drawing()) {
+    hooks.Begin = [&](std::size_t index) { display.Begin(index, command.Logs[index]); };
+    hooks.Receiver = [&](std::size_t index) { return display.Receiver(index); };
+    hooks.End = [&](std::size_t index) { display.End(index); };
   }
-  return status;
+  hooks.Report = [&](std::size_t index, const conversion::ConversionOutcome& outcome) {
+    if (outcome.Status == conversion::ConversionStatus::Converted) {
+      display.Print(out, outcome.DocumentPath + '\t' + std::to_string(outcome.Count) + '\n');
+      if (command.Open) platform::OpenWithDesktop(OpenTarget(outcome.DocumentPath, options));
+    } else {
+      display.Print(err, command.Logs[index] + ": " + std::string(outcome.Message) + '\n');
+    }
+  };
+
+  const LogConverter convert = [&options](const std::string& logPath,
+                                          const nmea::ProgressCallback& progress) {
+    return conversion::ConvertLog(logPath, options, progress);
+  };
+  return ConvertInParallel(command.Logs, command.Jobs, convert, hooks);
 }
 
 }  // namespace lorvane::cli

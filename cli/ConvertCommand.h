@@ -2,6 +2,8 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
+#include <string_view>
 
 #include "cli/CommandLine.h"
 #include "options/ConversionOptions.h"
@@ -18,8 +20,18 @@ options::ConversionOptions EffectiveOptions(const CommandLine& command,
 // The same with the current user's store.
 options::ConversionOptions EffectiveOptions(const CommandLine& command);
 
-// Converts every log of the command line in order; one line on `out` per
-// document ("path<TAB>count"), one on `err` per failure ("log: message").
+// What --open hands to the desktop for a document: the document itself, or
+// the folder that holds it (up to and including its last separator, "./"
+// for a bare name) when StartGoogleEarthAfterConversion is off, as the
+// window does.
+std::string OpenTarget(std::string_view documentPath, const options::ConversionOptions& options);
+
+// Converts every log of the command line, up to command.Jobs at once, with
+// the options read once before the first one starts. Prints one line on
+// `out` per document ("path<TAB>count") and one on `err` per failure
+// ("log: message"), in the order of the logs. With a terminal on standard
+// error and without --quiet, `err` also shows a progress bar per running
+// log. With --open each document goes to the desktop as its line is printed.
 // Returns the exit status: 0 when all converted, 1 when any failed.
 int RunConversions(const CommandLine& command, std::ostream& out, std::ostream& err);
 

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <charconv>
+#include <span>
 #include <vector>
 
 #include "lorvane/WebAddresses.h"
 #include "nmea/KmlEscaping.h"
 #include "nmea/NumberFormat.h"
+#include "nmea/PositionPipeline.h"
 #include "nmea/SentenceAssembly.h"
 #include "nmea/SentenceInterpretation.h"
 #include "platform/ConversionError.h"
@@ -17,32 +19,25 @@
 namespace lorvane::nmea {
 namespace {
 
-constexpr std::string_view kProgressPrefix =
-    "&Convert GPS log and open the KML file in Google Earth - scanning position ";
 constexpr std::string_view kNoStatistics = "no statistic available";
 constexpr std::size_t kReadBlockSize = 256u << 10;
 
-// The log's bytes one at a time, read from the file in large blocks.
-class ByteReader {
+// The log in large blocks, one read per block.
+class BlockReader {
  public:
-  explicit ByteReader(platform::InputFile& input) : input_(input), block_(kReadBlockSize) {}
+  explicit BlockReader(platform::InputFile& input) : input_(input), block_(kReadBlockSize) {}
 
-  // The next byte. The caller never asks past the size taken at opening; a
-  // file that ends before it was cut short while being read.
-  unsigned char Next() {
-    if (next_ == end_) {
-      end_ = input_.Read(block_);
-      next_ = 0;
-      if (end_ == 0) throw ConversionError("the log ended before its size was read");
-    }
-    return static_cast<unsigned char>(block_[next_++]);
+  // The next bytes of the log. The caller never asks past the size taken at
+  // opening; a file that ends before it was cut short while being read.
+  std::span<const char> NextBlock() {
+    const std::size_t count = input_.Read(block_);
+    if (count == 0) throw ConversionError("the log ended before its size was read");
+    return {block_.data(), count};
   }
 
  private:
   platform::InputFile& input_;
   std::vector<char> block_;
-  std::size_t next_ = 0;
-  std::size_t end_ = 0;
 };
 
 void AppendDecimal(std::string& out, std::int64_t value) {
@@ -99,27 +94,13 @@ void WriteWaypointsHead(KmlTarget& waypoints) {
   WriteKmlLine(waypoints, "<open>0</open>");
 }
 
-void ReportProgress(const ProgressCallback& progress, std::string& text,
-                    std::int32_t positionCount, std::uint64_t position, std::uint64_t size) {
-  if (!progress) return;
-  const auto percent = static_cast<std::int64_t>(
-      (static_cast<double>(position) / static_cast<double>(size)) * 100.0);
-  text.assign(kProgressPrefix);
-  AppendDecimal(text, positionCount);
-  text += " ... (";
-  AppendDecimal(text, percent);
-  text += "%)";
-  progress(text);
-}
-
 void ReadSentences(ConversionRun& run, platform::InputFile& input,
                    const ProgressCallback& progress) {
-  ByteReader reader(input);
+  BlockReader reader(input);
   const std::uint64_t size = input.Size();
-  std::string progressText;
-  AssembleSentences(reader, size, run.SentenceText, [&](std::uint64_t position) {
+  AssembleSentenceBlocks(reader, size, run.SentenceText, [&](std::uint64_t position) {
     InterpretSentence(run);
-    ReportProgress(progress, progressText, run.PositionCount, position, size);
+    if (progress) progress(ProgressReport(run.PositionCount, position, size));
   });
 }
 
@@ -144,24 +125,26 @@ void WriteNetworkLink(ConversionRun& run) {
   WriteKmlLine(document, "</NetworkLink>");
 }
 
-void AssembleDocument(ConversionRun& run, std::string_view logPath) {
+// `positions` is the run that wrote the positions and the tracks and holds
+// their counts; `run` holds the document and the waypoints.
+void AssembleDocument(ConversionRun& run, ConversionRun& positions, std::string_view logPath) {
   KmlDocument& document = *run.Document;
   WriteKmlLine(document,
-               "<description><![CDATA[" + StatisticsText(run, logPath) + "]]></description>");
+               "<description><![CDATA[" + StatisticsText(positions, logPath) + "]]></description>");
   WriteKmlLine(document, "<Folder>");
   WriteKmlLine(document, "<name>Positions</name>");
 
-  for (KmlSection* track : {&run.PlainTrackSection, &run.ProfileTrackSection}) {
+  for (KmlSection* track : {&positions.PlainTrackSection, &positions.ProfileTrackSection}) {
     WriteKmlLine(*track, "</coordinates>");
     WriteKmlLine(*track, "\t</LineString>");
     WriteKmlLine(*track, "</Placemark>");
   }
   WriteKmlLine(run.WaypointsSection, "</Folder>");
 
-  run.PositionsSection.CopyTo(document);
+  positions.PositionsSection.CopyTo(document);
   WriteKmlLine(document, "</Folder>");
-  run.PlainTrackSection.CopyTo(document);
-  run.ProfileTrackSection.CopyTo(document);
+  positions.PlainTrackSection.CopyTo(document);
+  positions.ProfileTrackSection.CopyTo(document);
   if (run.WaypointCount > 0) run.WaypointsSection.CopyTo(document);
 
   WriteNetworkLink(run);
@@ -214,17 +197,23 @@ std::int32_t ConvertNmeaLog(const std::string& logPath, const options::Conversio
   platform::InputFile input(logPath);
   run.Document = std::make_unique<KmlDocument>(
       util::GetWritableFileName(logPath + ".kml", placement));
+  // A second run writes the positions and the tracks on a thread of its own
+  // while this one reads on; it holds their sections, counts and sums.
+  ConversionRun positions(options, run.DecimalSeparator);
+  PositionPipeline pipeline(positions);
+  run.Pipeline = &pipeline;
 
-  WriteTrackHeads(run);
+  WriteTrackHeads(positions);
   WriteDocumentHead(*run.Document);
   WriteWaypointsHead(run.WaypointsSection);
 
   ReadSentences(run, input, progress);
   FinishOpenEpoch(run);
+  pipeline.Finish();
 
-  AssembleDocument(run, logPath);
+  AssembleDocument(run, positions, logPath);
   run.Document->Commit();
-  return run.PositionCount;
+  return positions.PositionCount;
 }
 
 }  // namespace lorvane::nmea

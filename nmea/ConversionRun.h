@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "nmea/ConversionProgress.h"
 #include "nmea/KmlSink.h"
 #include "nmea/PositionRecord.h"
 #include "options/ConversionOptions.h"
@@ -14,12 +14,31 @@
 
 namespace lorvane::nmea {
 
-// Receives the progress text after every sentence. The receiver decides how
-// often it redraws; the call itself must stay cheap.
-using ProgressCallback = std::function<void(std::string_view progressText)>;
+class PositionPipeline;
 
 // The whole state of one conversion. It lives for one call of ConvertNmeaLog;
 // nothing of it reaches the next run.
+// The last coordinate converted on one axis. A receiver repeats its position
+// in the RMC and the GGA sentence of each second, so every other conversion
+// is the one before it again.
+struct CoordinateMemo {
+  bool Filled = false;
+  std::string Coordinate;
+  std::string Hemisphere;
+  std::string Degrees;
+};
+
+// Buffers reused from sentence to sentence and from position to position, so
+// that their room settles after the first few. They belong to the run, not
+// to a thread: some C++ runtimes free a thread's storage before the
+// destructors of its thread_local objects have run.
+struct ConversionScratch {
+  CoordinateMemo Latitude;
+  CoordinateMemo Longitude;
+  std::string PlacemarkText;
+  std::string SatelliteList;
+};
+
 struct ConversionRun {
   ConversionRun(const options::ConversionOptions& options, std::string decimalSeparator);
 
@@ -35,6 +54,11 @@ struct ConversionRun {
 
   std::string SentenceText;
   PositionRecord Record;
+  mutable ConversionScratch Scratch;
+
+  // Where finished positions go when another thread writes them (see
+  // PositionPipeline); without one they are written at once.
+  PositionPipeline* Pipeline = nullptr;
 
   std::int32_t PositionCount = 0;
   std::int32_t WaypointCount = 0;

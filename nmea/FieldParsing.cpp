@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -75,6 +77,29 @@ bool StartsWithUpperCased(std::string_view text, std::string_view prefix) noexce
   return true;
 }
 
+// The number of ',' in `text`, eight bytes at a time: every RMC and GGA
+// sentence is counted whole.
+std::size_t CountCommas(std::string_view text) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    const std::uint64_t commas = word ^ (',' * kOnes);
+    // The high bit of each byte that was ',' (exact, without carries
+    // between bytes).
+    const std::uint64_t zero = ~(((commas & kLow7) + kLow7) | commas | kLow7);
+    // One bit per ',' at the top of its byte: moved to the bottom, the bytes
+    // add up in the highest one (without a processor's popcount, the library
+    // call would cost more than the count).
+    count += static_cast<std::size_t>(((zero >> 7) * kOnes) >> 56);
+  }
+  for (; i < text.size(); ++i) count += text[i] == ',' ? 1 : 0;
+  return count;
+}
+
 // The decimal order of a checked number text that is not zero: the k for which
 // its magnitude is 0.d... x 10^k. Saturates far beyond the range of a double,
 // where only its sign matters.
@@ -110,6 +135,110 @@ std::int64_t DecimalOrder(std::string_view text) noexcept {
   return order + (negativeExponent ? -exponent : exponent);
 }
 
+// Up to 15 significant digits of a finite positive double, correctly rounded
+// (an exact tie to even, as printf does), without trailing zeros, and the
+// decimal exponent of the first digit.
+struct SignificantDigits {
+  char digits[17];
+  std::size_t count = 0;
+  int exponent = 0;
+};
+
+__extension__ typedef unsigned __int128 UInt128;
+
+constexpr std::uint64_t kPowersOfTen[] = {
+    1u,
+    10u,
+    100u,
+    1000u,
+    10000u,
+    100000u,
+    1000000u,
+    10000000u,
+    100000000u,
+    1000000000u,
+    10000000000u,
+    100000000000u,
+    1000000000000u,
+    10000000000000u,
+    100000000000000u,
+    1000000000000000u,
+    10000000000000000u,
+    100000000000000000u,
+    1000000000000000000u,
+    10000000000000000000u,
+};
+
+// 10^k for k up to 22, the highest power of ten that a double holds exactly.
+UInt128 PowerOfTen(int k) noexcept {
+  return k < 20 ? UInt128{kPowersOfTen[k]} : UInt128{kPowersOfTen[19]} * kPowersOfTen[k - 19];
+}
+
+// Splits the scientific form "d.ddde[+-]x" of to_chars into its digits and
+// exponent.
+void ReadScientific(std::string_view text, SignificantDigits& out) noexcept {
+  const std::size_t exponentMark = text.find('e');
+  out.count = 0;
+  for (std::size_t i = 0; i < exponentMark; ++i) {
+    if (IsDigit(text[i])) out.digits[out.count++] = text[i];
+  }
+  std::string_view exponentText = text.substr(exponentMark + 1);
+  if (exponentText.front() == '+') exponentText.remove_prefix(1);
+  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), out.exponent);
+}
+
+// The digits of a double from 1E-8 up to 2^52 (every coordinate, speed and
+// height): the value is mantissa x 2^q exactly, so mantissa x 10^k, which
+// fits in 128 bits, shifted right by -q is the value scaled by 10^k, and the
+// bits shifted out decide the rounding exactly. False for other values.
+bool RoundToFifteenDigitsExactly(double magnitude, SignificantDigits& out) noexcept {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
+  if (biasedExponent == 0) return false;  // subnormal
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int q = biasedExponent - 1075;
+  if (q >= 0 || q < -127) return false;
+  // floor(log10(2^(q + 52))), the decimal exponent of the value or one less.
+  int exponent = ((q + 52) * 78913) >> 18;
+  const int shift = -q;
+  const UInt128 half = UInt128{1} << (shift - 1);
+  const UInt128 dropMask = (UInt128{1} << shift) - 1;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int k = 14 - exponent;
+    if (k < 0 || k > 22) return false;
+    const UInt128 scaled = UInt128{mantissa} * PowerOfTen(k);
+    auto digits = static_cast<std::uint64_t>(scaled >> shift);
+    const UInt128 dropped = scaled & dropMask;
+    // An exact tie goes to the even digit, as printf rounds.
+    if (dropped > half || (dropped == half && (digits & 1) != 0)) ++digits;
+    if (digits >= kPowersOfTen[15]) {
+      ++exponent;  // the estimate was one low, or the rounding carried over
+      continue;
+    }
+    if (digits < kPowersOfTen[14]) return false;
+    out.exponent = exponent;
+    out.count = static_cast<std::size_t>(
+        std::to_chars(std::begin(out.digits), std::end(out.digits), digits).ptr - out.digits);
+    return true;
+  }
+  return false;
+}
+
+void DropTrailingZeros(SignificantDigits& out) noexcept {
+  while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
+}
+
+void RoundToFifteenDigits(double magnitude, SignificantDigits& out) noexcept {
+  if (!RoundToFifteenDigitsExactly(magnitude, out)) {
+    char text[40];
+    const auto written = std::to_chars(std::begin(text), std::end(text), magnitude,
+                                       std::chars_format::scientific, 14);
+    ReadScientific(std::string_view(text, static_cast<std::size_t>(written.ptr - text)), out);
+  }
+  DropTrailingZeros(out);
+}
+
 }  // namespace
 
 namespace detail {
@@ -117,6 +246,35 @@ namespace detail {
 std::optional<double> ConvertCheckedDecimal(std::string_view text) noexcept {
   // std::from_chars takes a '-' but refuses a '+'.
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  // Receivers write a few digits without an exponent. With at most 15 of
+  // them, the digits as an integer and the power of ten are both exact
+  // doubles and one division rounds correctly: the double that from_chars
+  // would find, for a fraction of its work.
+  {
+    const bool negative = !text.empty() && text.front() == '-';
+    std::uint64_t digits = 0;
+    int digitCount = 0;
+    int fractionDigits = 0;
+    bool afterPoint = false;
+    bool plain = true;
+    for (std::size_t i = negative ? 1 : 0; i < text.size() && plain; ++i) {
+      const char c = text[i];
+      if (c == '.') {
+        afterPoint = true;
+      } else if (IsDigit(c) && digitCount < 15) {
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        ++digitCount;
+        if (afterPoint) ++fractionDigits;
+      } else {
+        plain = false;
+      }
+    }
+    if (plain && digitCount > 0) {
+      const double value =
+          static_cast<double>(digits) / static_cast<double>(kPowersOfTen[fractionDigits]);
+      return negative ? -value : value;
+    }
+  }
   const char* const end = text.data() + text.size();
   double value = 0.0;
   const auto [ptr, error] = std::from_chars(text.data(), end, value);
@@ -131,6 +289,20 @@ std::optional<double> ConvertCheckedDecimal(std::string_view text) noexcept {
 }  // namespace detail
 
 double ParseDecimal(std::string_view text) noexcept {
+  // The common case, digits with a point and perhaps a '-', needs none of the
+  // grammar's blanks and exponents.
+  if (!text.empty() && text.size() <= 17) {
+    std::size_t pos = text.front() == '-' ? 1 : 0;
+    const std::size_t digitsStart = pos;
+    pos = SkipDigits(text, pos);
+    if (pos < text.size() && text[pos] == '.') pos = SkipDigits(text, pos + 1);
+    if (pos == text.size() && pos - digitsStart >= 2) {
+      return detail::ConvertCheckedDecimal(text).value_or(0.0);
+    }
+    if (pos == text.size() && pos - digitsStart == 1 && IsDigit(text[digitsStart])) {
+      return detail::ConvertCheckedDecimal(text).value_or(0.0);
+    }
+  }
   std::size_t pos = SkipSpaces(text, 0);
   const std::size_t numberStart = pos;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
@@ -158,6 +330,14 @@ double ParseDecimal(std::string_view text) noexcept {
 }
 
 std::optional<std::int32_t> ParseInteger(std::string_view text) noexcept {
+  // Nearly every field is a few plain digits: read those at once. Nine
+  // digits always fit, so the range checks below cannot be needed.
+  if (!text.empty() && text.size() <= 9) {
+    std::int32_t value = 0;
+    std::size_t i = 0;
+    while (i < text.size() && IsDigit(text[i])) value = value * 10 + (text[i++] - '0');
+    if (i == text.size()) return value;
+  }
   text.remove_prefix(SkipSpaces(text, 0));
   if (text.empty()) return std::nullopt;
   if (text.front() == '$' || text.front() == 'x' || text.front() == 'X') {
@@ -189,15 +369,16 @@ std::int32_t TakeIntegerField(std::string& rest, bool remove) {
 }
 
 bool HasExpectedFieldCount(std::string_view sentence) noexcept {
+  // The tag is the text between the '$' and the first '*'; a tag of five
+  // letters holds no '*', so the first six characters decide.
+  if (sentence.size() < 6 || sentence.front() != '$') return false;
+  const std::string_view tag = sentence.substr(1);
+  const bool rmc = StartsWithUpperCased(tag, "GPRMC");
+  if (!rmc && !StartsWithUpperCased(tag, "GPGGA")) return false;
   // The count covers the checksum piece too; the checksum itself is never
   // checked, so a sentence without one passes as well.
-  const auto commas = std::count(sentence.begin(), sentence.end(), ',');
-  const std::string_view head = sentence.substr(0, sentence.find('*'));
-  if (head.empty() || head.front() != '$') return false;
-  const std::string_view tag = head.substr(1);
-  if (StartsWithUpperCased(tag, "GPRMC")) return commas >= 11 && commas <= 13;
-  if (StartsWithUpperCased(tag, "GPGGA")) return commas == 14;
-  return false;
+  const std::size_t commas = CountCommas(sentence);
+  return rmc ? commas >= 11 && commas <= 13 : commas == 14;
 }
 
 void NmeaCoordToDegrees(std::string_view hemisphere, std::string& coordinate) {
@@ -216,68 +397,68 @@ void NmeaCoordToDegrees(std::string_view hemisphere, std::string& coordinate) {
     if (const auto degrees = ParseInteger(degreesText)) value += *degrees;
   }
   if (hemisphere == "S" || hemisphere == "W") value = -value;
-  coordinate = FormatNumber(value);
+  coordinate.clear();
+  AppendFormattedNumber(coordinate, value);
 }
 
-std::string FormatNumber(double value) {
-  if (value == 0.0) return "0";
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-
-  // "d.dddddddddddddde[+-]x...": the 15 rounded significant digits and the
-  // exponent of the first one.
-  char scientific[32];
-  const auto written = std::to_chars(std::begin(scientific), std::end(scientific),
-                                     std::fabs(value), std::chars_format::scientific, 14);
-  const std::string_view text(scientific,
-                              static_cast<std::size_t>(written.ptr - scientific));
-  const std::size_t exponentMark = text.find('e');
-
-  char digits[15];
-  std::size_t digitCount = 0;
-  for (std::size_t i = 0; i < exponentMark; ++i) {
-    if (IsDigit(text[i])) digits[digitCount++] = text[i];
+void AppendFormattedNumber(std::string& out, double value) {
+  if (value == 0.0) {
+    out += '0';
+    return;
   }
-  while (digitCount > 1 && digits[digitCount - 1] == '0') --digitCount;
+  if (std::isnan(value)) {
+    out += "NAN";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value < 0 ? "-INF" : "INF";
+    return;
+  }
 
-  std::string_view exponentText = text.substr(exponentMark + 1);
-  if (exponentText.front() == '+') exponentText.remove_prefix(1);
-  int firstDigitExponent = 0;
-  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(),
-                  firstDigitExponent);
+  SignificantDigits significant;
+  RoundToFifteenDigits(std::fabs(value), significant);
+  const std::string_view digitText(significant.digits, significant.count);
   // The order of magnitude = 0.d1d2... x 10^order.
-  const int order = firstDigitExponent + 1;
+  const int order = significant.exponent + 1;
 
-  std::string out;
-  if (value < 0) out += '-';
-  const std::string_view digitText(digits, digitCount);
+  char text[48];
+  char* next = text;
+  const auto put = [&next](std::string_view piece) {
+    std::memcpy(next, piece.data(), piece.size());
+    next += piece.size();
+  };
+  if (value < 0) *next++ = '-';
   if (order >= -3 && order <= 15) {
     if (order <= 0) {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-order), '0');
-      out += digitText;
+      put("0.");
+      next = std::fill_n(next, -order, '0');
+      put(digitText);
     } else {
       const auto integerLength = static_cast<std::size_t>(order);
-      if (digitCount <= integerLength) {
-        out += digitText;
-        out.append(integerLength - digitCount, '0');
+      if (significant.count <= integerLength) {
+        put(digitText);
+        next = std::fill_n(next, integerLength - significant.count, '0');
       } else {
-        out += digitText.substr(0, integerLength);
-        out += '.';
-        out += digitText.substr(integerLength);
+        put(digitText.substr(0, integerLength));
+        *next++ = '.';
+        put(digitText.substr(integerLength));
       }
     }
   } else {
-    out += digitText.front();
-    if (digitCount > 1) {
-      out += '.';
-      out += digitText.substr(1);
+    *next++ = digitText.front();
+    if (significant.count > 1) {
+      *next++ = '.';
+      put(digitText.substr(1));
     }
-    out += 'E';
-    char exponent[8];
-    const auto end = std::to_chars(std::begin(exponent), std::end(exponent), order - 1);
-    out.append(exponent, end.ptr);
+    *next++ = 'E';
+    next = std::to_chars(next, std::end(text), order - 1).ptr;
   }
+  out.append(text, next);
+}
+
+std::string FormatNumber(double value) {
+  std::string out;
+  AppendFormattedNumber(out, value);
   return out;
 }
 

@@ -3,6 +3,7 @@
 // gives 0 or an empty text, and the sentence handlers rely on that.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,43 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) noexcept;
 // `rest` is left alone: a trailing piece is not a field.
 void TakeField(std::string& rest, bool remove, std::string& field);
 
+// The same cut over a view, for the handlers: the text before the first ','
+// is returned and leaves `rest` with its ','. Without a ',' the field is empty
+// and `rest` is left alone. Nothing is copied: the field views what `rest`
+// viewed.
+inline std::string_view CutField(std::string_view& rest) noexcept {
+  // Fields are short: a plain loop beats a call to memchr here.
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == ',') {
+      const std::string_view field = rest.substr(0, i);
+      rest.remove_prefix(i + 1);
+      return field;
+    }
+  }
+  return {};
+}
+
+// CutField read with ParseInteger: 0 for an empty or unreadable field, and
+// when `rest` holds no ',' (then nothing is cut).
+inline std::int32_t CutIntegerField(std::string_view& rest) noexcept {
+  // Satellite fields are a few plain digits: read them while the comma is
+  // sought. Anything else takes the full grammar.
+  const char* const begin = rest.data();
+  const char* const end = begin + rest.size();
+  const char* next = begin;
+  std::uint32_t value = 0;  // wraps past nine digits, and is then not used
+  while (next != end && static_cast<unsigned char>(*next - '0') < 10) {
+    value = value * 10 + static_cast<std::uint32_t>(*next - '0');
+    ++next;
+  }
+  const auto digits = static_cast<std::size_t>(next - begin);
+  if (next != end && *next == ',' && digits > 0 && digits <= 9) {
+    rest.remove_prefix(digits + 1);
+    return static_cast<std::int32_t>(value);
+  }
+  return ParseInteger(CutField(rest)).value_or(0);
+}
+
 // Like TakeField, and reads the field with ParseInteger. Gives 0 for an empty
 // or unreadable field, and when `rest` holds no ',' (then nothing is removed).
 std::int32_t TakeIntegerField(std::string& rest, bool remove);
@@ -47,6 +85,9 @@ void NmeaCoordToDegrees(std::string_view hemisphere, std::string& coordinate);
 // either sign is "0"; infinities and NaN, which no reading here produces, are
 // "INF", "-INF" and "NAN".
 std::string FormatNumber(double value);
+
+// Appends FormatNumber(value) to `out`.
+void AppendFormattedNumber(std::string& out, double value);
 
 namespace detail {
 

@@ -31,6 +31,44 @@ void AppendAllowed(std::string& out, std::string_view text, Emit emit) {
   }
 }
 
+// Which bytes a text can hold and still be appended as it is, one table per
+// safe form: texts of ordinary logs never need more.
+enum class PlainBytes { Xml, Html, Url };
+
+constexpr std::array<bool, 256> PlainByteTable(PlainBytes kind) {
+  std::array<bool, 256> plain{};
+  for (int c = 0; c < 256; ++c) {
+    const bool letterOrDigit =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    switch (kind) {
+      case PlainBytes::Url:
+        plain[c] = letterOrDigit || c == '-' || c == '.' || c == '_' || c == '~' || c == ':';
+        break;
+      case PlainBytes::Html:
+        // Control characters and the lead byte of U+FFFE and U+FFFF may need
+        // dropping; the five specials need entities.
+        plain[c] = c >= 32 && c != 0xEF && c != '&' && c != '<' && c != '>' && c != '"' &&
+                   c != '\'';
+        break;
+      case PlainBytes::Xml:
+        plain[c] = c >= 32 && c != 0xEF && c != '&' && c != '<' && c != '>';
+        break;
+    }
+  }
+  return plain;
+}
+
+constexpr std::array<bool, 256> kPlainInXml = PlainByteTable(PlainBytes::Xml);
+constexpr std::array<bool, 256> kPlainInHtml = PlainByteTable(PlainBytes::Html);
+constexpr std::array<bool, 256> kPlainInUrl = PlainByteTable(PlainBytes::Url);
+
+bool AllPlain(std::string_view text, const std::array<bool, 256>& plain) noexcept {
+  for (const char c : text) {
+    if (!plain[static_cast<unsigned char>(c)]) return false;
+  }
+  return true;
+}
+
 // Length of the valid UTF-8 sequence at `i`, or 0 when none starts there.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) noexcept {
   const auto lead = static_cast<unsigned char>(text[i]);
@@ -90,6 +128,10 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
 }  // namespace
 
 void AppendXmlEscaped(std::string& out, std::string_view text) {
+  if (AllPlain(text, kPlainInXml)) {
+    out.append(text);
+    return;
+  }
   AppendAllowed(out, text, [](std::string& o, char c) {
     switch (c) {
       case '&': o += "&amp;"; break;
@@ -101,6 +143,10 @@ void AppendXmlEscaped(std::string& out, std::string_view text) {
 }
 
 void AppendHtmlEscaped(std::string& out, std::string_view text) {
+  if (AllPlain(text, kPlainInHtml)) {
+    out.append(text);
+    return;
+  }
   AppendAllowed(out, text, [](std::string& o, char c) {
     switch (c) {
       case '&': o += "&amp;"; break;
@@ -114,6 +160,10 @@ void AppendHtmlEscaped(std::string& out, std::string_view text) {
 }
 
 void AppendPercentEncoded(std::string& out, std::string_view text) {
+  if (AllPlain(text, kPlainInUrl)) {
+    out.append(text);
+    return;
+  }
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);

@@ -28,22 +28,34 @@ class KmlTarget {
   // Appends the bytes exactly as given.
   virtual void Append(std::string_view bytes) = 0;
 
+  // Appends every byte of `file`, from its first. Targets that are files
+  // themselves can let the system copy them without passing them through
+  // this program.
+  virtual void AppendFile(const platform::ScratchFile& file);
+
  private:
   bool trimmed_;
 };
 
+class BackgroundSpill;
+
 // A section held in memory up to a limit; past it, the bytes move to an
-// unnamed scratch file, so that memory does not grow with the log.
+// unnamed scratch file, so that memory does not grow with the log. The move
+// is written by a thread of the section's own while the conversion goes on
+// filling a second buffer; so the memory held stays below twice the limit,
+// whatever the pattern of appends. A failure to write the scratch file
+// surfaces as ConversionError from a later Append or from CopyTo.
 class KmlSection final : public KmlTarget {
  public:
-  static constexpr std::size_t kDefaultMemoryLimit = 4u << 20;
+  static constexpr std::size_t kDefaultMemoryLimit = 2u << 20;
 
   explicit KmlSection(bool trimmed, std::size_t memoryLimit = kDefaultMemoryLimit);
   ~KmlSection() override;
 
   void Append(std::string_view bytes) override;
 
-  // Appends every byte of the section, from its first, to `destination`.
+  // Appends every byte of the section, from its first, to `destination`,
+  // once the scratch file holds all that was moved there.
   void CopyTo(KmlTarget& destination) const;
 
   // True once the section has moved bytes to its scratch file.
@@ -52,7 +64,7 @@ class KmlSection final : public KmlTarget {
  private:
   std::string memory_;
   std::size_t memoryLimit_;
-  std::unique_ptr<platform::ScratchFile> spill_;
+  std::unique_ptr<BackgroundSpill> spill_;
 };
 
 // The output document: buffered writes into a file that replaces the target
@@ -63,6 +75,7 @@ class KmlDocument final : public KmlTarget {
   explicit KmlDocument(const std::string& targetPath);
 
   void Append(std::string_view bytes) override;
+  void AppendFile(const platform::ScratchFile& file) override;
 
   // Writes what is buffered and puts the document in place.
   void Commit();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 
@@ -50,12 +52,35 @@ struct RoundedMagnitude {
   std::uint32_t fraction = 0;
 };
 
+// The significand of a finite magnitude as a 64-bit integer and its binary
+// exponent: magnitude = mantissa / 2^64 * 2^binaryExponent exactly, as frexp
+// and ldexp give them. Where long double is the x87 extended format, whose
+// 64-bit significand and exponent lie in its bytes, they are read from there:
+// the library's long double functions cost more than the whole rounding.
+void Decompose(long double magnitude, std::uint64_t& mantissa, int& binaryExponent) {
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &magnitude, sizeof bytes);
+  std::uint64_t significand = 0;
+  std::memcpy(&significand, bytes, sizeof significand);
+  const int biasedExponent = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+  // Normal numbers carry their leading bit; zero and the subnormals do not.
+  if (biasedExponent != 0 && (significand >> 63) != 0) {
+    mantissa = significand;
+    binaryExponent = biasedExponent - 16382;
+    return;
+  }
+#endif
+  const long double fraction = std::frexp(magnitude, &binaryExponent);
+  mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+}
+
 RoundedMagnitude RoundMagnitude(long double magnitude, int precision,
                                 char (&buffer)[kMaxIntegerDigits]) {
   int binaryExponent = 0;
-  const long double significand = std::frexp(magnitude, &binaryExponent);
+  std::uint64_t mantissa = 0;
   // magnitude = mantissa / 2^shift exactly, with all significand bits kept.
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(significand, 64));
+  Decompose(magnitude, mantissa, binaryExponent);
   const int shift = 64 - binaryExponent;
 
   if (shift > 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
@@ -28,6 +29,37 @@ void AppendInteger(std::string& out, std::int32_t value) {
   out.append(digits, end);
 }
 
+// The texts of 0 to 999, each as its length and up to three digits:
+// satellite numbers are all of them, and copying four bytes beats dividing.
+struct SmallNumberTexts {
+  char entries[1000][4];
+
+  constexpr SmallNumberTexts() : entries{} {
+    for (int value = 0; value < 1000; ++value) {
+      char* entry = entries[value];
+      const int length = value >= 100 ? 3 : value >= 10 ? 2 : 1;
+      entry[0] = static_cast<char>(length);
+      int rest = value;
+      for (int i = length; i >= 1; --i) {
+        entry[i] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+      }
+    }
+  }
+};
+
+constexpr SmallNumberTexts kSmallNumberTexts;
+
+// Writes `value` at `next`, which has room for 11 characters.
+inline char* PutInteger(char* next, char* end, std::int32_t value) noexcept {
+  if (value >= 0 && value < 1000) {
+    const char* entry = kSmallNumberTexts.entries[value];
+    std::memcpy(next, entry + 1, 3);
+    return next + entry[0];
+  }
+  return std::to_chars(next, end, value).ptr;
+}
+
 void AppendOneDecimal(std::string& out, double value, std::string_view decimalSeparator) {
   AppendFixed(out, value, 4, 1, decimalSeparator);
 }
@@ -47,7 +79,7 @@ void AppendSatelliteViewCell(std::string& out, const ConversionRun& run, double 
     return;
   }
   // Reused from position to position: the list is wanted twice per cell.
-  thread_local std::string satelliteList;
+  std::string& satelliteList = run.Scratch.SatelliteList;
   satelliteList.clear();
   AppendSatelliteList(satelliteList, record);
 
@@ -117,17 +149,27 @@ std::string_view GeoidNote(double separation) noexcept {
 
 void AppendSatelliteList(std::string& out, const PositionRecord& record) {
   const std::size_t count = ListedSatellites(record);
+  // Written into one buffer and appended once: the list is 60 numbers long
+  // for an ordinary sky, and each append of its own would check for room.
+  // Per satellite: the flag, four numbers of at most 11 characters, commas.
+  char text[kSatelliteTableSize * (2 + 4 * 12)];
+  char* next = text;
   for (std::size_t i = 0; i < count; ++i) {
     const SatelliteEntry& satellite = record.SatelliteTable[i];
     const bool used = satellite.Prn >= 0 && satellite.Prn <= 255 &&
-                      record.UsedPrnSet.test(static_cast<std::size_t>(satellite.Prn));
-    out += used ? "1," : "0,";
-    for (const std::int32_t value :
-         {satellite.Prn, satellite.Elevation, satellite.Azimuth, satellite.Snr}) {
-      AppendInteger(out, value);
-      out += ',';
-    }
+                      record.UsedPrnSet[static_cast<std::size_t>(satellite.Prn)];
+    *next++ = used ? '1' : '0';
+    *next++ = ',';
+    next = PutInteger(next, std::end(text), satellite.Prn);
+    *next++ = ',';
+    next = PutInteger(next, std::end(text), satellite.Elevation);
+    *next++ = ',';
+    next = PutInteger(next, std::end(text), satellite.Azimuth);
+    *next++ = ',';
+    next = PutInteger(next, std::end(text), satellite.Snr);
+    *next++ = ',';
   }
+  out.append(text, next);
 }
 
 void AppendPopupDescription(std::string& out, const ConversionRun& run, const PopupValues& values) {

@@ -234,7 +234,7 @@ void AppendTrackPoint(KmlSection& track, const PositionRecord& record,
 void WritePositionPlacemark(ConversionRun& run) {
   // One buffer for every text of every position: a log holds hundreds of
   // thousands of them, and its capacity settles after the first few.
-  thread_local std::string text;
+  std::string& text = run.Scratch.PlacemarkText;
 
   const DerivedValues values = DeriveValues(run);
   const bool hasFix = HasFix(run.Record);

@@ -1,11 +1,12 @@
 #include "nmea/SentenceHandlers.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string>
 
 #include "nmea/FieldParsing.h"
-#include "nmea/PositionPlacemark.h"
+#include "nmea/PositionPipeline.h"
 #include "platform/ConversionError.h"
 
 namespace lorvane::nmea {
@@ -14,14 +15,64 @@ namespace {
 constexpr std::size_t kPassesPerGsv = 4;
 constexpr std::size_t kPassesPerGsa = 12;
 
-// A field whose value is not needed.
-void SkipField(std::string& rest) {
-  static thread_local std::string ignored;
-  TakeField(rest, true, ignored);
+// The rest of run.SentenceText as a view that the handler cuts its fields
+// off; when the handler is done, the text loses what was cut, so that the
+// kind tests after it see the same rest as before. Cutting a view costs
+// nothing, where every cut off the text itself moved all that followed.
+class SentenceRest {
+ public:
+  explicit SentenceRest(std::string& text) : text_(text), rest_(text) {}
+  ~SentenceRest() { text_.erase(0, static_cast<std::size_t>(rest_.data() - text_.data())); }
+  SentenceRest(const SentenceRest&) = delete;
+  SentenceRest& operator=(const SentenceRest&) = delete;
+
+  std::string_view& View() noexcept { return rest_; }
+
+ private:
+  std::string& text_;
+  std::string_view rest_;
+};
+
+// The checksum becomes one more field, so that the last field ends in a
+// comma like the others. Every '*' of the text changes, as before the cut.
+void StarsToCommas(std::string& text) noexcept {
+  char* next = text.data();
+  char* const end = next + text.size();
+  while (next != end) {
+    next = static_cast<char*>(std::memchr(next, '*', static_cast<std::size_t>(end - next)));
+    if (next == nullptr) break;
+    *next++ = ',';
+  }
 }
 
+// Whether `text` holds the three letters of `kind` anywhere. The list of
+// kinds is a few entries long: three letters compared at once at each place
+// beat a general search.
+bool Holds(std::string_view text, std::string_view kind) noexcept {
+  const auto key = [](const char* at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(at[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(at[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(at[2])) << 16;
+  };
+  const std::uint32_t wanted = key(kind.data());
+  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+    if (key(text.data() + i) == wanted) return true;
+  }
+  return false;
+}
+
+// `kind` has three letters; `entry` is what the list gains.
 void NoteRecordSet(PositionRecord& record, std::string_view kind, std::string_view entry) {
-  if (record.RecordSets.find(kind) == std::string::npos) record.RecordSets += entry;
+  if (!Holds(record.RecordSets, kind)) record.RecordSets += entry;
+}
+
+// Whether the rest holds a ',' after at least one character: the test for
+// one more satellite in a $GPGSV sentence.
+bool NextFieldFilled(std::string_view rest) noexcept {
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == ',') return i > 0;
+  }
+  return false;
 }
 
 // Runs `step`; a failure in it abandons only that step. Failures of the
@@ -36,15 +87,35 @@ void Guarded(Step&& step) {
   }
 }
 
+// `field` into a record's text. The field views the sentence, never the
+// text itself, so the general assignment's care for overlaps is not needed;
+// the text's room is reused from epoch to epoch.
+void Keep(std::string& text, std::string_view field) {
+  text.resize(field.size());
+  if (!field.empty()) std::memcpy(text.data(), field.data(), field.size());
+}
+
+// `coordinate` with `hemisphere` as signed degrees into `target`.
+void ConvertCoordinate(std::string_view coordinate, std::string_view hemisphere,
+                       CoordinateMemo& memo, std::string& target) {
+  if (!memo.Filled || coordinate != memo.Coordinate || hemisphere != memo.Hemisphere) {
+    memo.Filled = false;  // stays so if the conversion fails
+    Keep(memo.Coordinate, coordinate);
+    Keep(memo.Hemisphere, hemisphere);
+    Keep(memo.Degrees, coordinate);
+    NmeaCoordToDegrees(hemisphere, memo.Degrees);
+    memo.Filled = true;
+  }
+  Keep(target, memo.Degrees);
+}
+
 // Latitude and longitude, each with its hemisphere, as signed degrees.
-void TakeCoordinates(std::string& rest, PositionRecord& record) {
-  static thread_local std::string hemisphere;
-  TakeField(rest, true, record.Latitude);
-  TakeField(rest, true, hemisphere);
-  NmeaCoordToDegrees(hemisphere, record.Latitude);
-  TakeField(rest, true, record.Longitude);
-  TakeField(rest, true, hemisphere);
-  NmeaCoordToDegrees(hemisphere, record.Longitude);
+void TakeCoordinates(std::string_view& rest, ConversionRun& run) {
+  PositionRecord& record = run.Record;
+  const std::string_view latitude = CutField(rest);
+  ConvertCoordinate(latitude, CutField(rest), run.Scratch.Latitude, record.Latitude);
+  const std::string_view longitude = CutField(rest);
+  ConvertCoordinate(longitude, CutField(rest), run.Scratch.Longitude, record.Longitude);
 }
 
 // hhmmss (or hhmmss.ss) as hh:mm:ss: a colon before the last four
@@ -63,9 +134,9 @@ std::string TimeText(std::string_view rest) {
 
 }  // namespace
 
-void AdvanceEpoch(ConversionRun& run) {
+void AdvanceEpoch(ConversionRun& run, std::string_view rest) {
   PositionRecord& record = run.Record;
-  std::string time = TimeText(run.SentenceText);
+  std::string time = TimeText(rest);
   // Whether an epoch is open is a flag of its own, so that a position at
   // 00:00:00 UTC is not merged into the next second.
   if (!record.EpochOpen) {
@@ -74,7 +145,7 @@ void AdvanceEpoch(ConversionRun& run) {
     return;
   }
   if (time != record.Time) {
-    WritePositionPlacemark(run);
+    HandOverPosition(run);
     ResetPositionRecord(record);
     record.Time = std::move(time);
   }
@@ -83,15 +154,16 @@ void AdvanceEpoch(ConversionRun& run) {
 // $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
 //        time   st latitude   longitude   speed course date   magnetic
 void HandleRmc(ConversionRun& run) {
+  SentenceRest sentence(run.SentenceText);
   Guarded([&] {
-    std::string& rest = run.SentenceText;
+    std::string_view& rest = sentence.View();
     if (!HasExpectedFieldCount(rest)) return;
-    SkipField(rest);  // tag
-    AdvanceEpoch(run);
-    SkipField(rest);  // time, already taken by AdvanceEpoch
-    SkipField(rest);  // status: validity is judged from the coordinates later
-    TakeCoordinates(rest, run.Record);
-    TakeField(rest, true, run.Record.SpeedKnots);
+    CutField(rest);  // tag
+    AdvanceEpoch(run, rest);
+    CutField(rest);  // time, already taken by AdvanceEpoch
+    CutField(rest);  // status: validity is judged from the coordinates later
+    TakeCoordinates(rest, run);
+    Keep(run.Record.SpeedKnots, CutField(rest));
     NoteRecordSet(run.Record, "RMC", "RMC ");
   });
 }
@@ -99,23 +171,24 @@ void HandleRmc(ConversionRun& run) {
 // $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
 //        time   latitude   longitude   q used hdop alt   separation
 void HandleGga(ConversionRun& run) {
+  SentenceRest sentence(run.SentenceText);
   Guarded([&] {
-    std::string& rest = run.SentenceText;
+    std::string_view& rest = sentence.View();
     PositionRecord& record = run.Record;
     if (!HasExpectedFieldCount(rest)) return;
-    SkipField(rest);  // tag
-    AdvanceEpoch(run);
-    SkipField(rest);  // time
-    TakeCoordinates(rest, record);
-    SkipField(rest);  // fix quality
-    record.SatellitesUsed = TakeIntegerField(rest, true);
+    CutField(rest);  // tag
+    AdvanceEpoch(run, rest);
+    CutField(rest);  // time
+    TakeCoordinates(rest, run);
+    CutField(rest);  // fix quality
+    record.SatellitesUsed = CutIntegerField(rest);
     // Receivers without a fix write 0 or nothing here.
     if (record.SatellitesUsed == 0) record.SatellitesUsed = 3;
-    TakeField(rest, true, record.Hdop);
-    TakeField(rest, true, record.Altitude);
-    SkipField(rest);  // unit
-    TakeField(rest, true, record.GeoidSeparation);
-    SkipField(rest);  // unit
+    Keep(record.Hdop, CutField(rest));
+    Keep(record.Altitude, CutField(rest));
+    CutField(rest);  // unit
+    Keep(record.GeoidSeparation, CutField(rest));
+    CutField(rest);  // unit
     NoteRecordSet(record, "GGA", "GGA ");
   });
 }
@@ -123,28 +196,24 @@ void HandleGga(ConversionRun& run) {
 // $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74
 //        total message inview, then four times: prn, elevation, azimuth, snr
 void HandleGsv(ConversionRun& run) {
-  std::string& rest = run.SentenceText;
   PositionRecord& record = run.Record;
-  // The checksum becomes one more field, so that the last satellite field
-  // ends in a comma like the others.
-  std::replace(rest.begin(), rest.end(), '*', ',');
-  Guarded([&] {
-    SkipField(rest);  // tag
-    SkipField(rest);  // total number of messages
+  StarsToCommas(run.SentenceText);
+  {
+    SentenceRest sentence(run.SentenceText);
+    std::string_view& rest = sentence.View();
     Guarded([&] {
-      if (TakeIntegerField(rest, true) == 1) record.SatelliteCount = 0;  // a new group
-    });
-    TakeField(rest, true, record.SatellitesInView);
-    Guarded([&] {
+      CutField(rest);  // tag
+      CutField(rest);  // total number of messages
+      if (CutIntegerField(rest) == 1) record.SatelliteCount = 0;  // a new group
+      Keep(record.SatellitesInView, CutField(rest));
       for (std::size_t pass = 0; pass < kPassesPerGsv; ++pass) {
         // An empty satellite number ends the satellites of this sentence.
-        const std::size_t comma = rest.find(',');
-        if (comma == std::string::npos || comma < 1) break;
+        if (!NextFieldFilled(rest)) break;
         SatelliteEntry entry;
-        entry.Prn = TakeIntegerField(rest, true);
-        entry.Elevation = TakeIntegerField(rest, true);
-        entry.Azimuth = TakeIntegerField(rest, true);
-        entry.Snr = TakeIntegerField(rest, true);
+        entry.Prn = CutIntegerField(rest);
+        entry.Elevation = CutIntegerField(rest);
+        entry.Azimuth = CutIntegerField(rest);
+        entry.Snr = CutIntegerField(rest);
         // A group whose first message was lost cannot overrun the table:
         // satellites beyond it are dropped.
         if (record.SatelliteCount >= 0 &&
@@ -153,38 +222,41 @@ void HandleGsv(ConversionRun& run) {
         }
       }
     });
-  });
+  }
   NoteRecordSet(record, "GSV", "GSV ");
 }
 
 // $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39
 //        mode fix, then twelve satellite numbers, PDOP, HDOP, VDOP
 void HandleGsa(ConversionRun& run) {
-  std::string& rest = run.SentenceText;
   PositionRecord& record = run.Record;
   record.UsedPrnSet.reset();
-  std::replace(rest.begin(), rest.end(), '*', ',');
-  Guarded([&] {
-    SkipField(rest);  // tag
-    SkipField(rest);  // mode
-    SkipField(rest);  // fix type
-    record.SatellitesUsed = 0;
-    for (std::size_t pass = 0; pass < kPassesPerGsa; ++pass) {
-      // The first empty field ends the list of satellites used.
-      if (rest.empty() || rest.front() == ',') break;
-      ++record.SatellitesUsed;
-      std::int32_t prn = 0;
-      if (rest.find(',') == std::string::npos) {
-        // A sentence cut short without a comma after its last number: that
-        // number is the final field.
-        prn = ParseInteger(rest).value_or(0);
-        rest.clear();
-      } else {
-        prn = TakeIntegerField(rest, true);
+  StarsToCommas(run.SentenceText);
+  {
+    SentenceRest sentence(run.SentenceText);
+    std::string_view& rest = sentence.View();
+    Guarded([&] {
+      CutField(rest);  // tag
+      CutField(rest);  // mode
+      CutField(rest);  // fix type
+      record.SatellitesUsed = 0;
+      for (std::size_t pass = 0; pass < kPassesPerGsa; ++pass) {
+        // The first empty field ends the list of satellites used.
+        if (rest.empty() || rest.front() == ',') break;
+        ++record.SatellitesUsed;
+        std::int32_t prn = 0;
+        if (rest.find(',') == std::string_view::npos) {
+          // A sentence cut short without a comma after its last number: that
+          // number is the final field.
+          prn = ParseInteger(rest).value_or(0);
+          rest.remove_prefix(rest.size());
+        } else {
+          prn = CutIntegerField(rest);
+        }
+        if (prn >= 0 && prn <= 255) record.UsedPrnSet.set(static_cast<std::size_t>(prn));
       }
-      if (prn >= 0 && prn <= 255) record.UsedPrnSet.set(static_cast<std::size_t>(prn));
-    }
-  });
+    });
+  }
   NoteRecordSet(record, "GSA", "GSA ");
 }
 

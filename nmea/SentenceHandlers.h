@@ -4,15 +4,17 @@
 // malformed sentence.
 #pragma once
 
+#include <string_view>
+
 #include "nmea/ConversionRun.h"
 
 namespace lorvane::nmea {
 
-// The time text of the rest (positioned at the time field, which it leaves
-// there) as hh:mm:ss, fractions dropped. Opens the run's first epoch; a time
-// that differs from the open epoch's finishes that epoch: it is written,
-// the record is reset, and the new time opens the next one.
-void AdvanceEpoch(ConversionRun& run);
+// The time text of `rest` (the sentence from its time field on) as hh:mm:ss,
+// fractions dropped. Opens the run's first epoch; a time that differs from
+// the open epoch's finishes that epoch: it is written (HandOverPosition), the
+// record is reset, and the new time opens the next one.
+void AdvanceEpoch(ConversionRun& run, std::string_view rest);
 
 void HandleRmc(ConversionRun& run);
 void HandleGga(ConversionRun& run);

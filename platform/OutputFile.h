@@ -10,6 +10,8 @@
 
 namespace lorvane::platform {
 
+class ScratchFile;
+
 // A file written under a temporary name in the folder of its target and
 // renamed over the target by Commit(). Destroyed without Commit() it removes
 // its temporary file, so a failed run leaves no half-written document and an
@@ -25,6 +27,11 @@ class ReplacingOutputFile {
   // Writes all of `bytes`; throws ConversionError on a write error (a full
   // disk, a file-size limit).
   void Write(std::string_view bytes);
+
+  // Writes every byte of `source`, from its first, after what was written
+  // so far. The system copies them where it can, without a round trip
+  // through this program's memory. Throws ConversionError like Write.
+  void WriteFrom(const ScratchFile& source);
 
   // Closes the file and puts it in place of the target; throws
   // ConversionError when that fails (the temporary file is then removed).
@@ -59,6 +66,8 @@ class ScratchFile {
   std::uint64_t Size() const noexcept { return size_; }
 
  private:
+  friend class ReplacingOutputFile;  // copies from the handle directly
+
   int handle_ = -1;
   std::uint64_t size_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/ConversionError.h"
 #include "platform/FileSystem.h"
@@ -49,6 +50,34 @@ ReplacingOutputFile::~ReplacingOutputFile() { Discard(); }
 void ReplacingOutputFile::Write(std::string_view bytes) {
   if (handle_ < 0 || !WriteAll(handle_, bytes)) {
     throw ConversionError("cannot write " + targetPath_ + ": " + SystemMessage());
+  }
+}
+
+void ReplacingOutputFile::WriteFrom(const ScratchFile& source) {
+  if (handle_ < 0) throw ConversionError("cannot write " + targetPath_ + ": already closed");
+  loff_t offset = 0;
+  const auto size = static_cast<loff_t>(source.Size());
+  // copy_file_range moves the bytes inside the kernel (or shares the blocks,
+  // on file systems that can); where it is not offered, or not between these
+  // two files, the bytes go through a buffer as usual.
+  while (offset < size) {
+    const ssize_t copied = ::copy_file_range(source.handle_, &offset, handle_, nullptr,
+                                             static_cast<std::size_t>(size - offset), 0);
+    if (copied > 0) continue;
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied == 0 || errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
+        errno == EOPNOTSUPP || errno == EPERM || errno == EBADF) {
+      break;
+    }
+    throw ConversionError("cannot write " + targetPath_ + ": " + SystemMessage());
+  }
+  std::vector<char> block;
+  while (offset < size) {
+    if (block.empty()) block.resize(256u << 10);
+    const std::size_t count = source.ReadAt(static_cast<std::uint64_t>(offset), block);
+    if (count == 0) break;
+    Write(std::string_view(block.data(), count));
+    offset += static_cast<loff_t>(count);
   }
 }
 

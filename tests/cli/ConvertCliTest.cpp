@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +19,7 @@ TEST(LorvaneConvert, ReportsLogsWithoutDataAndLeavesNoDocumentForMissingOnes) {
   ScopedTempFolder folder;
   const std::string missing = folder.Path() + "missing.nmea";
   const std::string subfolder = folder.Path() + "folder.nmea";
-  ASSERT_EQ(::mkdir(subfolder.c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(subfolder));
   const std::string empty = folder.WriteFile("empty.nmea", "");
 
   const auto result = RunProgram(kConverter, {"--defaults", missing, subfolder, empty});
@@ -37,7 +37,7 @@ TEST(LorvaneConvert, ReportsADocumentThatCannotBeWritten) {
   ScopedTempFolder folder;
   const std::string log = folder.WriteFile("track.nmea", "$GPGGA\r\n");
   // A folder in the way of the document: the rename over it fails.
-  ASSERT_EQ(::mkdir((log + ".kml").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(log + ".kml"));
   const auto result = RunProgram(kConverter, {"--defaults", log});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, log + ": Error: error when parsing data\n");

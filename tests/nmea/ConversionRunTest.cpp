@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ std::string Progress(int positions, int percent) {
 TEST(ConvertNmeaLog, MissingLogOrFolderCreatesNothingAndReportsNothing) {
   ScopedTempFolder folder;
   const std::string subfolder = folder.Path() + "logs.nmea";
-  ASSERT_EQ(::mkdir(subfolder.c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(subfolder));
   for (const std::string& path : {folder.Path() + "missing.nmea", subfolder}) {
     SCOPED_TRACE(path);
     const RecordedRun run = Convert(path);
@@ -131,11 +132,14 @@ TEST(ConvertNmeaLog, AFailedRunKeepsTheEarlierDocumentAndLeavesNothingBehind) {
   const std::string logPath = folder.WriteFile("track.nmea", log);
   folder.WriteFile("track.nmea.kml", "earlier document");
 
-  // A log cut short while it is read.
+#ifndef _WIN32
+  // A log cut short while it is read. (Windows reads a log without sharing:
+  // nobody can cut it short meanwhile.)
   EXPECT_THROW(ConvertNmeaLog(logPath, {},
                               [&](std::string_view) { ASSERT_EQ(::truncate(logPath.c_str(), 0), 0); }),
                ConversionError);
   EXPECT_EQ(ReadFileBytes(logPath + ".kml"), "earlier document");
+#endif
 
   // Any failure that passes through the run.
   folder.WriteFile("track.nmea", log);

@@ -9,6 +9,7 @@
 
 #include "lorvane/WebAddresses.h"
 #include "platform/ConversionError.h"
+#include "platform/ScopedEnvironmentVariable.h"
 #include "support/DocumentChecks.h"
 #include "PositionPlacemarkTestRun.h"
 
@@ -309,24 +310,13 @@ TEST(WritePositionPlacemark, KeepsAnInfiniteHdopSumInfinite) {
 
 // Points the temporary folder at a place that does not exist, so that a
 // section that outgrows its memory cannot spill and its write fails.
+// Windows takes the folder from TMP first.
 class UnusableTempFolder {
- public:
-  UnusableTempFolder() {
-    if (const char* old = std::getenv("TMPDIR")) saved_ = old;
-    ::setenv("TMPDIR", "/nonexistent/lorvane-placemark-test/", 1);
-  }
-  ~UnusableTempFolder() {
-    if (saved_) {
-      ::setenv("TMPDIR", saved_->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
-  }
-  UnusableTempFolder(const UnusableTempFolder&) = delete;
-  UnusableTempFolder& operator=(const UnusableTempFolder&) = delete;
-
- private:
-  std::optional<std::string> saved_;
+#ifdef _WIN32
+  platform::ScopedEnvironmentVariable variable_{"TMP", "/nonexistent/lorvane-placemark-test/"};
+#else
+  platform::ScopedEnvironmentVariable variable_{"TMPDIR", "/nonexistent/lorvane-placemark-test/"};
+#endif
 };
 
 // Fills `section` so that only `room` more bytes fit in its memory.

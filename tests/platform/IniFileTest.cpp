@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,7 +80,7 @@ TEST(IniFile, ReadStringFallsBackToTheDefault) {
 
 TEST(IniFile, MissingOrUnreadableFilesHaveNoSections) {
   ScopedTempFolder folder;
-  ASSERT_EQ(::mkdir((folder.Path() + "folder.ini").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder.Path() + "folder.ini"));
   const std::string locked = folder.WriteFile("locked.ini", "[s]\nk=v\n");
   ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
   // Root reads the file anyway; then only the other two cases are shown.

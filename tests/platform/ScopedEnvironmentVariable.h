@@ -20,11 +20,16 @@ class ScopedEnvironmentVariable {
 
  private:
   void Set(const char* value) {
+#ifdef _WIN32
+    // An empty value removes the variable on Windows.
+    ::_putenv_s(name_.c_str(), value != nullptr ? value : "");
+#else
     if (value != nullptr) {
       ::setenv(name_.c_str(), value, 1);
     } else {
       ::unsetenv(name_.c_str());
     }
+#endif
   }
 
   std::string name_;

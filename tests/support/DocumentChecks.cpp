@@ -1,7 +1,8 @@
 #include "support/DocumentChecks.h"
 
+#if LORVANE_HAVE_LIBXML2
 #include <libxml/parser.h>
-
+#endif
 
 #include "lorvane/WebAddresses.h"
 #include "support/TempFolder.h"
@@ -19,6 +20,12 @@ void ReplaceAll(std::string& text, std::string_view placeholder, std::string_vie
 }  // namespace
 
 std::string XmlProblem(std::string_view document) {
+#if !LORVANE_HAVE_LIBXML2
+  // Builds without libxml2 (MinGW has none) check documents by their golden
+  // bytes alone.
+  static_cast<void>(document);
+  return {};
+#else
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (context == nullptr) return "no parser";
   xmlDocPtr parsed = xmlCtxtReadMemory(context, document.data(), static_cast<int>(document.size()),
@@ -34,6 +41,7 @@ std::string XmlProblem(std::string_view document) {
   }
   xmlFreeParserCtxt(context);
   return problem;
+#endif
 }
 
 std::string TestDataPath(std::string_view name) {

@@ -7,6 +7,7 @@
 namespace lorvane::support {
 
 // Empty when `document` is well-formed XML, else the parser's complaint.
+// Always empty in builds without libxml2 (the Windows cross build).
 std::string XmlProblem(std::string_view document);
 
 // A golden file of tests/data with the build's web addresses put in for

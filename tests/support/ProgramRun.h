@@ -14,8 +14,9 @@ struct ProgramResult {
 
 // Runs `program` with `arguments` (each passed as one argument, never
 // interpreted by a shell), in `workingFolder` when it is not empty, and
-// collects its exit code and both outputs. Extra environment entries
-// ("NAME=value") are added to the test's own environment.
+// collects its exit code and both outputs, read as text (a Windows program's
+// CRLF line ends read as LF). Extra environment entries ("NAME=value") are
+// added to the test's own environment.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingFolder = {},
                          const std::vector<std::string>& environment = {});

@@ -83,7 +83,11 @@ TEST_F(PlacementOnDiskTest, FoldersThatCannotTakeAFileSendItToTheTemporaryFolder
 }
 
 TEST_F(PlacementOnDiskTest, WriteProtectedFolderSendsTheFileToTheTemporaryFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the read-only attribute does not protect a folder on Windows";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into write-protected folders";
+#endif
   fs::create_directory(folder.Path() + "locked");
   fs::permissions(folder.Path() + "locked", fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_EQ(GetWritableFileName(folder.Path() + "locked/trip.kml"),
@@ -101,6 +105,9 @@ TEST_F(PlacementOnDiskTest, BareNameIsProbedInTheCurrentFolder) {
 }
 
 TEST_F(PlacementOnDiskTest, BareNameInACurrentFolderThatIsGoneGoesToTheTemporaryFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows does not let the current folder be removed";
+#endif
   // A removed current folder takes no new file, not even from root, while the
   // root folder still would: this tells the two apart.
   const std::string gone = folder.Path() + "gone";

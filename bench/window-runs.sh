@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Times the window's conversion of one log through its command-line start,
+# on the X display that xvfb-run provides; called by bench/run.sh.
+#
+# usage: bench/window-runs.sh WINDOW LOG SMALL_LOG RUNS WORK_DIR
+# Prints "seconds": the median over RUNS of the window's time for LOG less
+# its time for SMALL_LOG (a log of a few positions), which leaves out what
+# the window costs apart from the conversion: starting, the 150 ms before a
+# command-line log is converted, ending.
+set -euo pipefail
+window=$1 log=$2 small_log=$3 runs=$4 work_dir=$5
+
+# The documents are handed to the desktop: a stand-in opener keeps viewers
+# from starting, and a store of its own keeps the user's options untouched.
+mkdir -p "$work_dir/window-bin"
+printf '#!/bin/sh\nexit 0\n' >"$work_dir/window-bin/xdg-open"
+chmod +x "$work_dir/window-bin/xdg-open"
+export PATH="$work_dir/window-bin:$PATH"
+export LORVANE_REGISTRY_FILE="$work_dir/window-registry.reg"
+rm -f "$LORVANE_REGISTRY_FILE"
+
+seconds_of() {
+  rm -f "$1.kml"
+  sync
+  local start end
+  start=$(date +%s%N)
+  "$window" "$1" >/dev/null 2>&1
+  end=$(date +%s%N)
+  echo $((end - start))
+}
+
+for ((run = 1; run <= runs; run++)); do
+  small=$(seconds_of "$small_log")
+  large=$(seconds_of "$log")
+  awk -v l="$large" -v s="$small" 'BEGIN { printf "%.4f\n", (l - s) / 1e9 }'
+done | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+rm -f "$log.kml" "$small_log.kml"

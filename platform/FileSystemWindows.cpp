@@ -1,0 +1,224 @@
+// Files, folders and paths on Windows.
+#include "platform/FileSystem.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <random>
+
+namespace lorvane::platform {
+
+namespace {
+
+// GetTempPathA is asked with a buffer of this many characters; a longer
+// temporary folder counts as none.
+constexpr DWORD kTempPathBuffer = 1024;
+
+// Used when the system names no temporary folder at all: the folder that
+// Windows itself keeps for temporary files, below its own folder.
+constexpr const char* kWindowsTempSubfolder = "Temp\\";
+
+DWORD Attributes(const std::string& path) {
+  if (path.empty()) return INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesA(path.c_str());
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The end of the path component that starts at `from`: the position of the
+// next separator, or the path's end.
+std::size_t ComponentEnd(std::string_view path, std::size_t from) {
+  for (std::size_t i = from; i < path.size(); ++i) {
+    if (path[i] == '\\' || path[i] == '/') return i;
+  }
+  return path.size();
+}
+
+// The root folder that GetDriveTypeA expects ("C:\", "\\server\share\") for
+// a path that begins with a drive letter or a network share; empty for
+// other paths.
+std::string RootFolderOf(std::string_view path) {
+  if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':') {
+    return std::string(path.substr(0, 2)) + "\\";
+  }
+  const bool share = path.size() >= 2 && (path[0] == '\\' || path[0] == '/') &&
+                     (path[1] == '\\' || path[1] == '/');
+  if (!share) return {};
+  const std::size_t serverEnd = ComponentEnd(path, 2);
+  if (serverEnd == 2 || serverEnd == path.size()) return {};
+  const std::size_t shareEnd = ComponentEnd(path, serverEnd + 1);
+  if (shareEnd == serverEnd + 1) return {};
+  std::string root = "\\\\";
+  root += path.substr(2, serverEnd - 2);
+  root += '\\';
+  root += path.substr(serverEnd + 1, shareEnd - serverEnd - 1);
+  root += '\\';
+  return root;
+}
+
+// `path` made absolute against the current folder, separators and dots
+// resolved; empty when the system refuses it.
+std::string FullPath(const std::string& path) {
+  std::string buffer(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length =
+        ::GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (length == 0) return {};
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      return buffer;
+    }
+    buffer.resize(length + 1);
+  }
+}
+
+// `path` in the plain form that drive parts are cut from: the long-path
+// forms "\\?\C:\..." and "\\?\UNC\server\share\..." become "C:\..." and
+// "\\server\share\...". Wine reports a program started from a network share
+// as "UNC\server\share\...", which is read the same way.
+std::string PlainPath(std::string_view path) {
+  constexpr std::string_view kLongPrefix = "\\\\?\\";
+  constexpr std::string_view kShareMarker = "UNC\\";
+  if (path.starts_with(kLongPrefix)) path.remove_prefix(kLongPrefix.size());
+  if (!path.starts_with(kShareMarker)) return std::string(path);
+  path.remove_prefix(kShareMarker.size());
+  std::string plain = "\\\\";
+  plain += path;
+  return plain;
+}
+
+}  // namespace
+
+bool RegularFileExists(const std::string& path) noexcept {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool FolderExists(const std::string& path) noexcept {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string ProgramPath() noexcept {
+  try {
+    // GetModuleFileNameA cuts a long path to the buffer and says so only by
+    // filling the buffer completely: grow it until the answer fits.
+    std::string buffer(MAX_PATH, '\0');
+    for (;;) {
+      const DWORD length =
+          ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+      if (length == 0) return {};
+      if (length < buffer.size()) {
+        buffer.resize(length);
+        return PlainPath(buffer);
+      }
+      if (buffer.size() >= 32768) return {};  // beyond the longest path Windows knows
+      buffer.resize(buffer.size() * 2);
+    }
+  } catch (...) {
+    return {};
+  }
+}
+
+DriveType DriveTypeOf(const std::string& path) noexcept {
+  try {
+    if (path.empty()) return DriveType::Unknown;
+    std::string root = RootFolderOf(path);
+    // A relative path lies on the drive of the current folder.
+    if (root.empty()) root = RootFolderOf(FullPath(path));
+    if (root.empty()) return DriveType::Unknown;
+    switch (::GetDriveTypeA(root.c_str())) {
+      case DRIVE_REMOVABLE:
+        return DriveType::Removable;
+      case DRIVE_FIXED:
+        return DriveType::Fixed;
+      case DRIVE_REMOTE:
+        return DriveType::Remote;
+      case DRIVE_CDROM:
+        return DriveType::CdRom;
+      case DRIVE_RAMDISK:
+        return DriveType::RamDisk;
+      default:  // DRIVE_UNKNOWN, DRIVE_NO_ROOT_DIR
+        return DriveType::Unknown;
+    }
+  } catch (...) {
+    return DriveType::Unknown;
+  }
+}
+
+std::string TempFolder() noexcept {
+  try {
+    char buffer[kTempPathBuffer];
+    const DWORD length = ::GetTempPathA(kTempPathBuffer, buffer);
+    std::string folder;
+    if (length > 0 && length < kTempPathBuffer) {
+      folder.assign(buffer, length);
+    } else {
+      // GetTempPathA already falls back on the user's profile and the
+      // Windows folder; this is for a system where even that failed.
+      const UINT windowsLength = ::GetWindowsDirectoryA(buffer, kTempPathBuffer);
+      if (windowsLength == 0 || windowsLength >= kTempPathBuffer) return {};
+      folder.assign(buffer, windowsLength);
+      if (!IsPathSeparator(folder.back())) folder.push_back(PreferredSeparator());
+      folder += kWindowsTempSubfolder;
+    }
+    if (!IsPathSeparator(folder.back())) folder.push_back(PreferredSeparator());
+    return folder;
+  } catch (...) {
+    return {};
+  }
+}
+
+bool IsPathSeparator(char c) noexcept { return c == '\\' || c == '/' || c == ':'; }
+
+char PreferredSeparator() noexcept { return '\\'; }
+
+std::size_t FileNameStart(std::string_view path) noexcept {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (IsPathSeparator(path[i - 1])) return i;
+  }
+  return 0;
+}
+
+bool CreateNewEmptyFile(const std::string& path) noexcept {
+  if (path.empty()) return false;
+  // CREATE_NEW fails on any existing name, a file or a folder; no sharing,
+  // so nobody else sees the file half-made.
+  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(file);
+  return true;
+}
+
+bool RemoveFile(const std::string& path) noexcept {
+  return !path.empty() && ::DeleteFileA(path.c_str()) != 0;
+}
+
+std::string UniqueFileName(std::string_view prefix) {
+  // The counter keeps the names of one process apart, also across threads;
+  // the process id and the random part keep processes apart, including one
+  // that reuses the id of a process that left a name behind.
+  static std::atomic<std::uint64_t> counter{0};
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  const std::uint64_t serial = counter.fetch_add(1, std::memory_order_relaxed);
+
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  std::uint64_t noise = random();
+  std::string noiseText(16, '0');
+  for (auto it = noiseText.rbegin(); it != noiseText.rend(); ++it) {
+    *it = kHexDigits[noise & 0xF];
+    noise >>= 4;
+  }
+
+  std::string name(prefix);
+  name += std::to_string(::GetCurrentProcessId());
+  name += '-';
+  name += std::to_string(serial);
+  name += '-';
+  name += noiseText;
+  return name;
+}
+
+}  // namespace lorvane::platform

@@ -1,0 +1,126 @@
+#include <fcntl.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/ConversionError.h"
+#include "platform/FileHandleWindows.h"
+#include "platform/FileSystem.h"
+#include "platform/OutputFile.h"
+
+namespace lorvane::platform {
+namespace {
+
+std::string LastErrorText() { return detail::WindowsErrorText(::GetLastError()); }
+
+// Copies go through a buffer of this size.
+constexpr std::size_t kCopyBlock = 256u << 10;
+
+}  // namespace
+
+ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
+    : targetPath_(std::move(targetPath)) {
+  const std::size_t nameStart = FileNameStart(targetPath_);
+  const std::string folder = targetPath_.substr(0, nameStart);
+  const std::string name = targetPath_.substr(nameStart);
+  // A name of its own in the target's folder, so that the final move stays
+  // on one volume and replaces the target in one step.
+  temporaryPath_ = folder + UniqueFileName("." + name + ".part-");
+  const HANDLE file = ::CreateFileA(temporaryPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const std::string message = LastErrorText();
+    temporaryPath_.clear();
+    throw ConversionError("cannot create " + targetPath_ + ": " + message);
+  }
+  handle_ = detail::DescriptorFromHandle(file, _O_WRONLY);
+  if (handle_ < 0) {
+    ::DeleteFileA(temporaryPath_.c_str());
+    temporaryPath_.clear();
+    throw ConversionError("cannot create " + targetPath_ + ": too many open files");
+  }
+}
+
+ReplacingOutputFile::~ReplacingOutputFile() { Discard(); }
+
+void ReplacingOutputFile::Write(std::string_view bytes) {
+  if (handle_ < 0 ||
+      !detail::WriteHandle(detail::HandleOf(handle_), bytes.data(), bytes.size(), nullptr)) {
+    throw ConversionError("cannot write " + targetPath_ + ": " + LastErrorText());
+  }
+}
+
+void ReplacingOutputFile::WriteFrom(const ScratchFile& source) {
+  std::vector<char> block(kCopyBlock);
+  for (std::uint64_t offset = 0; offset < source.Size();) {
+    const std::size_t count = source.ReadAt(offset, block);
+    if (count == 0) break;
+    Write(std::string_view(block.data(), count));
+    offset += count;
+  }
+}
+
+void ReplacingOutputFile::Commit() {
+  if (handle_ < 0) throw ConversionError("cannot write " + targetPath_ + ": already closed");
+  const int handle = handle_;
+  handle_ = -1;
+  if (!detail::CloseDescriptor(handle)) {
+    const std::string message = LastErrorText();
+    Discard();
+    throw ConversionError("cannot write " + targetPath_ + ": " + message);
+  }
+  if (!::MoveFileExA(temporaryPath_.c_str(), targetPath_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const std::string message = LastErrorText();
+    Discard();
+    throw ConversionError("cannot create " + targetPath_ + ": " + message);
+  }
+  temporaryPath_.clear();
+}
+
+void ReplacingOutputFile::Discard() noexcept {
+  if (handle_ >= 0) {
+    detail::CloseDescriptor(handle_);
+    handle_ = -1;
+  }
+  if (!temporaryPath_.empty()) {
+    ::DeleteFileA(temporaryPath_.c_str());
+    temporaryPath_.clear();
+  }
+}
+
+ScratchFile::ScratchFile() {
+  const std::string folder = TempFolder();
+  // The system removes the file when its last handle closes, also when the
+  // program dies: nothing is left behind to clean up.
+  const std::string path = folder + UniqueFileName("lorvane-section-");
+  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    throw ConversionError("cannot create a scratch file in " + folder + ": " + LastErrorText());
+  }
+  handle_ = detail::DescriptorFromHandle(file, _O_RDWR);
+  if (handle_ < 0) throw ConversionError("cannot create a scratch file: too many open files");
+}
+
+ScratchFile::~ScratchFile() {
+  if (handle_ >= 0) detail::CloseDescriptor(handle_);
+}
+
+void ScratchFile::Append(std::string_view bytes) {
+  // Written at an explicit offset: a read at an offset moves the handle's
+  // own position.
+  if (!detail::WriteHandle(detail::HandleOf(handle_), bytes.data(), bytes.size(), &size_)) {
+    throw ConversionError("cannot write a scratch file: " + LastErrorText());
+  }
+  size_ += bytes.size();
+}
+
+std::size_t ScratchFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const {
+  const std::int64_t count =
+      detail::ReadHandle(detail::HandleOf(handle_), buffer.data(), buffer.size(), &offset);
+  if (count < 0) throw ConversionError("cannot read a scratch file: " + LastErrorText());
+  return static_cast<std::size_t>(count);
+}
+
+}  // namespace lorvane::platform

@@ -1,0 +1,68 @@
+// A receiver may take the progress as a report and build the text only when
+// it wants it; the reports and texts must be the same either way.
+#include "nmea/ConversionProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "nmea/ConversionRun.h"
+#include "support/DocumentChecks.h"
+#include "support/TempFolder.h"
+
+namespace lorvane::nmea {
+namespace {
+
+TEST(ProgressReport, BuildsTheButtonTextWithTheTruncatedShare) {
+  struct Case {
+    std::int32_t positions;
+    std::uint64_t bytesRead;
+    std::uint64_t size;
+    std::int64_t percent;
+  };
+  const Case cases[] = {{0, 2, 100, 2}, {7, 29, 100, 28}, {12, 100, 100, 100},
+                        {2147483647, 1, 3, 33}, {3, 299999, 300000, 99}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytesRead);
+    const ProgressReport report(c.positions, c.bytesRead, c.size);
+    EXPECT_EQ(report.Percent(), c.percent);
+    EXPECT_EQ(report.Text(),
+              "&Convert GPS log and open the KML file in Google Earth - scanning position " +
+                  std::to_string(c.positions) + " ... (" + std::to_string(c.percent) + "%)");
+    std::string appended = "x";
+    report.AppendText(appended);
+    EXPECT_EQ(appended, "x" + report.Text());
+  }
+}
+
+TEST(ProgressCallback, GivesReportReceiversTheSameSequenceAsTextReceivers) {
+  support::ScopedTempFolder folder;
+  const std::string log = folder.WriteFile(
+      "realistic.nmea", support::ReadFileBytes(support::TestDataPath("realistic.nmea")));
+  std::vector<std::string> texts;
+  ConvertNmeaLog(log, {}, [&](std::string_view text) { texts.emplace_back(text); });
+
+  std::vector<std::string> built;
+  std::uint64_t lastBytes = 0;
+  bool bytesGrow = true;
+  ConvertNmeaLog(log, {}, [&](const ProgressReport& report) {
+    built.push_back(report.Text());
+    bytesGrow = bytesGrow && report.BytesRead() > lastBytes && report.Size() == 658;
+    lastBytes = report.BytesRead();
+  });
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(built, texts);
+  EXPECT_TRUE(bytesGrow);
+  EXPECT_EQ(lastBytes, 658u);
+}
+
+TEST(ProgressCallback, EmptyUnlessGivenAReceiver) {
+  EXPECT_FALSE(ProgressCallback());
+  EXPECT_FALSE(ProgressCallback(nullptr));
+  EXPECT_TRUE(ProgressCallback([](std::string_view) {}));
+  EXPECT_TRUE(ProgressCallback([](const ProgressReport&) {}));
+}
+
+}  // namespace
+}  // namespace lorvane::nmea
