@@ -17,23 +17,12 @@ packages=(
   xvfb xauth xdotool
 )
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
+source "$(dirname "$0")/apt-packages.sh"
+install_missing_packages install-deps "${packages[@]}"
 
 sudo=""
 if [[ $(id -u) -ne 0 ]]; then
   sudo="sudo"
-fi
-
-if ((${#missing[@]} > 0)); then
-  echo "install-deps: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # A locale whose decimal separator is a comma, so that the tests of

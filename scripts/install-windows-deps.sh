@@ -12,23 +12,5 @@ packages=(
   googletest
 )
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
-
-sudo=""
-if [[ $(id -u) -ne 0 ]]; then
-  sudo="sudo"
-fi
-
-if ((${#missing[@]} > 0)); then
-  echo "install-windows-deps: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  # Without the recommended fonts, sound and graphics libraries: the tests
-  # run console programs only.
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source "$(dirname "$0")/apt-packages.sh"
+install_missing_packages install-windows-deps "${packages[@]}"
