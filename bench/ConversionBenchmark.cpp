@@ -118,7 +118,7 @@ constexpr std::string_view kEpoch[] = {
 
 // Sections grow with every position; a fresh run now and then keeps them in
 // memory, so that the disk stays out of the measurement.
-constexpr std::int64_t kPositionsPerRun = 2000;
+constexpr std::int64_t kPositionsPerRun = 1000;
 
 void BM_PositionPlacemark(benchmark::State& state) {
   const lorvane::options::ConversionOptions options;

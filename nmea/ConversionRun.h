@@ -16,8 +16,6 @@ namespace lorvane::nmea {
 
 class PositionPipeline;
 
-// The whole state of one conversion. It lives for one call of ConvertNmeaLog;
-// nothing of it reaches the next run.
 // The last coordinate converted on one axis. A receiver repeats its position
 // in the RMC and the GGA sentence of each second, so every other conversion
 // is the one before it again.
@@ -39,6 +37,8 @@ struct ConversionScratch {
   std::string SatelliteList;
 };
 
+// The whole state of one conversion. It lives for one call of ConvertNmeaLog;
+// nothing of it reaches the next run.
 struct ConversionRun {
   ConversionRun(const options::ConversionOptions& options, std::string decimalSeparator);
 

@@ -5,7 +5,10 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
+
+#include "platform/ConversionError.h"
 
 namespace lorvane::nmea {
 namespace {
@@ -26,8 +29,15 @@ std::string_view Trim(std::string_view text) noexcept {
 class BackgroundSpill {
  public:
   // Creates the scratch file at once, so that a folder where none can be
-  // made fails the append that needed it; throws ConversionError.
-  BackgroundSpill() : writer_([this] { WriteLoop(); }) {}
+  // made fails the append that needed it; throws ConversionError, also when
+  // the system gives no thread to write with.
+  BackgroundSpill() {
+    try {
+      writer_ = std::thread([this] { WriteLoop(); });
+    } catch (const std::system_error& error) {
+      throw ConversionError(std::string("cannot start writing a scratch file: ") + error.what());
+    }
+  }
 
   ~BackgroundSpill() {
     {
@@ -102,7 +112,7 @@ class BackgroundSpill {
   bool busy_ = false;
   bool stopping_ = false;
   std::exception_ptr failure_;
-  std::thread writer_;  // last: it starts once everything above exists
+  std::thread writer_;
 };
 
 KmlSection::KmlSection(bool trimmed, std::size_t memoryLimit)

@@ -46,17 +46,12 @@ void StarsToCommas(std::string& text) noexcept {
 }
 
 // Whether `text` holds the three letters of `kind` anywhere. The list of
-// kinds is a few entries long: three letters compared at once at each place
-// beat a general search.
+// kinds is a few entries long: a loop that looks at the first letter alone
+// at most places beats a general search.
 bool Holds(std::string_view text, std::string_view kind) noexcept {
-  const auto key = [](const char* at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(at[0])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(at[1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(at[2])) << 16;
-  };
-  const std::uint32_t wanted = key(kind.data());
+  const char first = kind[0];
   for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
-    if (key(text.data() + i) == wanted) return true;
+    if (text[i] == first && text[i + 1] == kind[1] && text[i + 2] == kind[2]) return true;
   }
   return false;
 }
