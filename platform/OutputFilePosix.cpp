@@ -10,24 +10,14 @@
 #include "platform/ConversionError.h"
 #include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
+#include "platform/PosixWrite.h"
 
 namespace lorvane::platform {
 namespace {
 
-std::string SystemMessage() { return std::strerror(errno); }
+using detail::WriteAll;
 
-// Writes all bytes, going on after partial writes and interruptions.
-bool WriteAll(int handle, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(handle, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
+std::string SystemMessage() { return std::strerror(errno); }
 
 }  // namespace
 

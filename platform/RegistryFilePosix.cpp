@@ -10,11 +10,14 @@
 #include <optional>
 
 #include "platform/FileSystem.h"
+#include "platform/PosixWrite.h"
 #include "platform/RegistryFile.h"
 #include "platform/RegistryText.h"
 
 namespace lorvane::platform {
 namespace {
+
+using detail::WriteAll;
 
 constexpr std::string_view kCurrentUserRoot = "HKEY_CURRENT_USER";
 
@@ -105,18 +108,6 @@ bool CreateFolders(const std::string& folder) {
     }
   }
   return FolderExists(folder);
-}
-
-bool WriteAll(int handle, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(handle, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 // Puts `bytes` in place of the file at `path`: a new file in the same folder

@@ -1,0 +1,26 @@
+// Writing to a POSIX file descriptor. Internal to the platform layer's POSIX
+// half.
+#pragma once
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+namespace lorvane::platform::detail {
+
+// Writes all bytes, going on after partial writes and interruptions; false
+// on any other error (errno tells which).
+inline bool WriteAll(int handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(handle, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace lorvane::platform::detail
