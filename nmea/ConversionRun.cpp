@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -99,6 +101,7 @@ void ReadSentences(ConversionRun& run, platform::InputFile& input,
   BlockReader reader(input);
   const std::uint64_t size = input.Size();
   AssembleSentenceBlocks(reader, size, run.SentenceText, [&](std::uint64_t position) {
+    run.LogBytesRead = position;
     InterpretSentence(run);
     if (progress) progress(ProgressReport(run.PositionCount, position, size));
   });
@@ -125,14 +128,59 @@ void WriteNetworkLink(ConversionRun& run) {
   WriteKmlLine(document, "</NetworkLink>");
 }
 
+// What stands between the document's head and its positions.
+void WritePositionsOpening(KmlTarget& document, std::string_view statistics) {
+  WriteKmlLine(document, "<description><![CDATA[" + std::string(statistics) + "]]></description>");
+  WriteKmlLine(document, "<Folder>");
+  WriteKmlLine(document, "<name>Positions</name>");
+}
+
+// Counts the bytes that a document would receive.
+class KmlByteCount final : public KmlTarget {
+ public:
+  KmlByteCount() : KmlTarget(true) {}
+  void Append(std::string_view bytes) override { count_ += bytes.size(); }
+  std::uint64_t Count() const noexcept { return count_; }
+
+ private:
+  std::uint64_t count_ = 0;
+};
+
+PositionTotals TotalsOf(const ConversionRun& run) {
+  return {run.PositionCount, run.SatellitesUsedSum, run.SatellitesSeenSum, run.HdopSum};
+}
+
+// Where the positions will begin in the document, guessed while they are
+// being written: the statistics in front of them are known only at the end,
+// but their length hangs on little more than the digits of the count and of
+// the averages, and these seldom change once part of the log is read. The
+// count is extrapolated from how far through the log the positions so far
+// reach; the averages are taken as they stand. `headLength` is the length of
+// the document before the statistics.
+std::optional<std::uint64_t> GuessPositionsStart(const ConversionRun& positions,
+                                                 std::uint64_t headLength,
+                                                 std::uint64_t logSize,
+                                                 std::string_view logPath) {
+  const std::uint64_t read = positions.Record.LogBytesRead;
+  if (positions.PositionCount <= 0 || read == 0 || read > logSize) return std::nullopt;
+  const PositionTotals sofar = TotalsOf(positions);
+  const double scale = static_cast<double>(logSize) / static_cast<double>(read);
+  const auto scaled = [scale](std::int64_t value) {
+    return static_cast<std::int64_t>(std::llround(static_cast<double>(value) * scale));
+  };
+  const PositionTotals guess{scaled(sofar.Count), scaled(sofar.SatellitesUsedSum),
+                             scaled(sofar.SatellitesSeenSum),
+                             sofar.HdopSum * static_cast<long double>(scale)};
+  KmlByteCount opening;
+  WritePositionsOpening(opening, StatisticsText(guess, positions.DecimalSeparator, logPath));
+  return headLength + opening.Count();
+}
+
 // `positions` is the run that wrote the positions and the tracks and holds
 // their counts; `run` holds the document and the waypoints.
 void AssembleDocument(ConversionRun& run, ConversionRun& positions, std::string_view logPath) {
   KmlDocument& document = *run.Document;
-  WriteKmlLine(document,
-               "<description><![CDATA[" + StatisticsText(positions, logPath) + "]]></description>");
-  WriteKmlLine(document, "<Folder>");
-  WriteKmlLine(document, "<name>Positions</name>");
+  WritePositionsOpening(document, StatisticsText(positions, logPath));
 
   for (KmlSection* track : {&positions.PlainTrackSection, &positions.ProfileTrackSection}) {
     WriteKmlLine(*track, "</coordinates>");
@@ -159,28 +207,33 @@ ConversionRun::ConversionRun(const options::ConversionOptions& options,
     : Options(options), DecimalSeparator(std::move(decimalSeparator)) {}
 
 std::string StatisticsText(const ConversionRun& run, std::string_view logPath) {
+  return StatisticsText(TotalsOf(run), run.DecimalSeparator, logPath);
+}
+
+std::string StatisticsText(const PositionTotals& totals, std::string_view decimalSeparator,
+                           std::string_view logPath) {
   std::string text =
       "This&nbsp;GPS&nbsp;track&nbsp;was&nbsp;created&nbsp;by&nbsp;<A HREF=\"" +
       std::string(kWebBaseUrl) + "\">Lorvane</A><BR>";
   // Division by zero does not fail in floating point; without positions
   // there is no average to show.
-  if (run.PositionCount == 0) {
+  if (totals.Count == 0) {
     text += kNoStatistics;
     return text;
   }
-  const double count = run.PositionCount;
-  AppendDecimal(text, run.PositionCount);
+  const auto count = static_cast<double>(totals.Count);
+  AppendDecimal(text, totals.Count);
   text += " positions listed<BR>";
   text += "average&nbsp;number&nbsp;of&nbsp;satellites:&nbsp;";
-  AppendFixed(text, static_cast<double>(run.SatellitesUsedSum) / count, 3, 1,
-              run.DecimalSeparator);
+  AppendFixed(text, static_cast<double>(totals.SatellitesUsedSum) / count, 3, 1,
+              decimalSeparator);
   text += "&nbsp;/&nbsp;";
-  AppendFixed(text, static_cast<double>(run.SatellitesSeenSum) / count, 3, 1,
-              run.DecimalSeparator);
+  AppendFixed(text, static_cast<double>(totals.SatellitesSeenSum) / count, 3, 1,
+              decimalSeparator);
   text += "<BR>";
   text += "average HDOP: ";
-  AppendFixed(text, run.HdopSum / static_cast<long double>(run.PositionCount), 5, 3,
-              run.DecimalSeparator);
+  AppendFixed(text, totals.HdopSum / static_cast<long double>(totals.Count), 5, 3,
+              decimalSeparator);
   text += "<BR><BR>";
   text += "file : ";
   const std::string_view fileName = logPath.substr(platform::FileNameStart(logPath));
@@ -206,6 +259,13 @@ std::int32_t ConvertNmeaLog(const std::string& logPath, const options::Conversio
   WriteTrackHeads(positions);
   WriteDocumentHead(*run.Document);
   WriteWaypointsHead(run.WaypointsSection);
+  // A long log's positions go straight to their place in the document.
+  const std::uint64_t headLength = run.Document->Size();
+  const std::uint64_t logSize = input.Size();
+  positions.PositionsSection.OfferPlacement(
+      *run.Document, [&positions, headLength, logSize, &logPath] {
+        return GuessPositionsStart(positions, headLength, logSize, logPath);
+      });
 
   ReadSentences(run, input, progress);
   FinishOpenEpoch(run);

@@ -16,23 +16,12 @@ namespace lorvane::nmea {
 
 class PositionPipeline;
 
-// The last coordinate converted on one axis. A receiver repeats its position
-// in the RMC and the GGA sentence of each second, so every other conversion
-// is the one before it again.
-struct CoordinateMemo {
-  bool Filled = false;
-  std::string Coordinate;
-  std::string Hemisphere;
-  std::string Degrees;
-};
-
 // Buffers reused from sentence to sentence and from position to position, so
 // that their room settles after the first few. They belong to the run, not
 // to a thread: some C++ runtimes free a thread's storage before the
 // destructors of its thread_local objects have run.
 struct ConversionScratch {
-  CoordinateMemo Latitude;
-  CoordinateMemo Longitude;
+  std::string EpochTime;
   std::string PlacemarkText;
   std::string SatelliteList;
 };
@@ -53,6 +42,8 @@ struct ConversionRun {
   KmlSection WaypointsSection{true};
 
   std::string SentenceText;
+  // How many bytes of the log have been read, up to the end of SentenceText.
+  std::uint64_t LogBytesRead = 0;
   PositionRecord Record;
   mutable ConversionScratch Scratch;
 
@@ -79,7 +70,17 @@ std::int32_t ConvertNmeaLog(const std::string& logPath, const options::Conversio
                             const ProgressCallback& progress = {},
                             const util::PlacementSystem& placement = util::SystemPlacement());
 
+// What the statistics are worked out from.
+struct PositionTotals {
+  std::int64_t Count = 0;
+  std::int64_t SatellitesUsedSum = 0;
+  std::int64_t SatellitesSeenSum = 0;
+  long double HdopSum = 0;
+};
+
 // The statistics text of the top folder's description for the run's counts.
 std::string StatisticsText(const ConversionRun& run, std::string_view logPath);
+std::string StatisticsText(const PositionTotals& totals, std::string_view decimalSeparator,
+                           std::string_view logPath);
 
 }  // namespace lorvane::nmea

@@ -5,8 +5,11 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <span>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/ConversionError.h"
 
@@ -23,15 +26,54 @@ std::string_view Trim(std::string_view text) noexcept {
 
 }  // namespace
 
-// The scratch file of a section and the thread that writes into it. One
+// A section's overflow in a scratch file, copied into the document at the end.
+class ScratchStore final : public SpillStore {
+ public:
+  void Append(std::string_view bytes) override { file_.Append(bytes); }
+
+  void CopyTo(std::string_view rest, KmlTarget& destination) override {
+    destination.AppendFile(file_);
+    destination.Append(rest);
+  }
+
+ private:
+  platform::ScratchFile file_;
+};
+
+// A section's bytes written straight into their place in the document.
+class DocumentRegion final : public SpillStore {
+ public:
+  DocumentRegion(KmlDocument& document, std::uint64_t offset) noexcept
+      : document_(document), offset_(offset) {}
+
+  void Append(std::string_view bytes) override {
+    document_.file_.WriteAt(offset_ + length_, bytes);
+    length_ += bytes.size();
+  }
+
+  void CopyTo(std::string_view rest, KmlTarget& destination) override {
+    if (&destination != &document_) {
+      throw std::logic_error("a section placed in a document is copied into another target");
+    }
+    Append(rest);
+    document_.AdoptRegion(offset_, length_);
+  }
+
+ private:
+  KmlDocument& document_;
+  std::uint64_t offset_;
+  std::uint64_t length_ = 0;
+};
+
+// Where a section's overflow goes and the thread that writes it there. One
 // buffer at a time is in its hands; the section waits for it only when it
 // has filled the next one before the last was written.
 class BackgroundSpill {
  public:
-  // Creates the scratch file at once, so that a folder where none can be
-  // made fails the append that needed it; throws ConversionError, also when
-  // the system gives no thread to write with.
-  BackgroundSpill() {
+  // Takes a store made at once, so that a folder where no scratch file can
+  // be made fails the append that needed it; throws ConversionError when the
+  // system gives no thread to write with.
+  explicit BackgroundSpill(std::unique_ptr<SpillStore> store) : store_(std::move(store)) {
     try {
       writer_ = std::thread([this] { WriteLoop(); });
     } catch (const std::system_error& error) {
@@ -65,18 +107,15 @@ class BackgroundSpill {
   }
 
   // Writes `bytes` directly, after everything handed over before.
-  void WriteNow(std::string_view bytes) {
-    Drain();
-    file_.Append(bytes);
-  }
+  void WriteNow(std::string_view bytes) { Drain().Append(bytes); }
 
-  // The scratch file once it holds every byte handed over; throws the
-  // failure of a write.
-  const platform::ScratchFile& Drain() {
+  // The store once it holds every byte handed over; throws the failure of a
+  // write.
+  SpillStore& Drain() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !busy_; });
     ThrowFailure();
-    return file_;
+    return *store_;
   }
 
  private:
@@ -93,7 +132,7 @@ class BackgroundSpill {
       lock.unlock();
       std::exception_ptr failure;
       try {
-        file_.Append(pending_);
+        store_->Append(pending_);
       } catch (...) {
         failure = std::current_exception();
       }
@@ -105,7 +144,7 @@ class BackgroundSpill {
     }
   }
 
-  platform::ScratchFile file_;
+  std::unique_ptr<SpillStore> store_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::string pending_;  // in the writer's hands while busy_
@@ -134,7 +173,7 @@ void KmlTarget::AppendFile(const platform::ScratchFile& file) {
 void KmlSection::Append(std::string_view bytes) {
   std::size_t needed = memory_.size() + bytes.size();
   if (needed > memoryLimit_) {
-    if (!spill_) spill_ = std::make_unique<BackgroundSpill>();
+    if (!spill_) spill_ = std::make_unique<BackgroundSpill>(MakeStore());
     spill_->Write(memory_);
     if (bytes.size() > memoryLimit_) {
       spill_->WriteNow(bytes);
@@ -152,8 +191,25 @@ void KmlSection::Append(std::string_view bytes) {
 }
 
 void KmlSection::CopyTo(KmlTarget& destination) const {
-  if (spill_) destination.AppendFile(spill_->Drain());
-  destination.Append(memory_);
+  if (spill_) {
+    spill_->Drain().CopyTo(memory_, destination);
+  } else {
+    destination.Append(memory_);
+  }
+}
+
+void KmlSection::OfferPlacement(KmlDocument& document, PlacementGuess guess) {
+  placementDocument_ = &document;
+  placementGuess_ = std::move(guess);
+}
+
+std::unique_ptr<SpillStore> KmlSection::MakeStore() {
+  if (placementDocument_ != nullptr && placementGuess_) {
+    if (const std::optional<std::uint64_t> offset = placementGuess_()) {
+      if (auto region = placementDocument_->PlaceRegion(*offset)) return region;
+    }
+  }
+  return std::make_unique<ScratchStore>();
 }
 
 KmlDocument::KmlDocument(const std::string& targetPath)
@@ -162,26 +218,83 @@ KmlDocument::KmlDocument(const std::string& targetPath)
 }
 
 void KmlDocument::Append(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > kBufferSize) {
-    file_.Write(buffer_);
-    buffer_.clear();
+  // While a placed region waits for the head in front of it, the head stays
+  // in memory; it is a few hundred bytes.
+  if (!regionPlaced_ && buffer_.size() + bytes.size() > kBufferSize) {
+    Flush();
     if (bytes.size() > kBufferSize) {
-      file_.Write(bytes);
+      file_.WriteAt(written_, bytes);
+      written_ += bytes.size();
       return;
     }
   }
   buffer_.append(bytes);
 }
 
-void KmlDocument::AppendFile(const platform::ScratchFile& file) {
-  file_.Write(buffer_);
+void KmlDocument::Flush() {
+  file_.WriteAt(written_, buffer_);
+  written_ += buffer_.size();
   buffer_.clear();
+}
+
+void KmlDocument::AppendFile(const platform::ScratchFile& file) {
+  if (regionPlaced_) {
+    throw std::logic_error("a file is appended to a document while a region waits");
+  }
+  Flush();
   file_.WriteFrom(file);
+  written_ = file_.Size();
+}
+
+std::unique_ptr<SpillStore> KmlDocument::PlaceRegion(std::uint64_t offset) {
+  if (regionPlaced_ || written_ > 0 || offset < Size()) return nullptr;
+  regionPlaced_ = true;
+  return std::make_unique<DocumentRegion>(*this, offset);
+}
+
+void KmlDocument::AdoptRegion(std::uint64_t offset, std::uint64_t length) {
+  const std::uint64_t head = buffer_.size();
+  if (head != offset) MoveBytes(offset, head, length);
+  file_.WriteAt(0, buffer_);
+  buffer_.clear();
+  written_ = head + length;
+  // A region moved towards the front leaves its old last bytes behind.
+  if (file_.Size() > written_) file_.Resize(written_);
+  regionPlaced_ = false;
+}
+
+void KmlDocument::MoveBytes(std::uint64_t from, std::uint64_t to, std::uint64_t length) {
+  std::vector<char> block(kBufferSize);
+  // Block by block from the end that cannot overwrite bytes not yet moved.
+  const auto moveBlock = [&](std::uint64_t start, std::size_t count) {
+    for (std::size_t read = 0; read < count;) {
+      const std::size_t got =
+          file_.ReadAt(from + start + read, std::span<char>(block.data() + read, count - read));
+      if (got == 0) throw ConversionError("cannot read back " + file_.TargetPath());
+      read += got;
+    }
+    file_.WriteAt(to + start, std::string_view(block.data(), count));
+  };
+  if (to < from) {
+    for (std::uint64_t done = 0; done < length;) {
+      const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), length - done));
+      moveBlock(done, count);
+      done += count;
+    }
+  } else {
+    for (std::uint64_t left = length; left > 0;) {
+      const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), left));
+      left -= count;
+      moveBlock(left, count);
+    }
+  }
 }
 
 void KmlDocument::Commit() {
-  file_.Write(buffer_);
-  buffer_.clear();
+  if (regionPlaced_) {
+    throw std::logic_error("a document is committed while a region waits");
+  }
+  Flush();
   file_.Commit();
 }
 

@@ -236,6 +236,7 @@ void WritePositionPlacemark(ConversionRun& run) {
   // thousands of them, and its capacity settles after the first few.
   std::string& text = run.Scratch.PlacemarkText;
 
+  ResolveCoordinates(run.Record);
   const DerivedValues values = DeriveValues(run);
   const bool hasFix = HasFix(run.Record);
 

@@ -90,59 +90,48 @@ void Keep(std::string& text, std::string_view field) {
   if (!field.empty()) std::memcpy(text.data(), field.data(), field.size());
 }
 
-// `coordinate` with `hemisphere` as signed degrees into `target`.
-void ConvertCoordinate(std::string_view coordinate, std::string_view hemisphere,
-                       CoordinateMemo& memo, std::string& target) {
-  if (!memo.Filled || coordinate != memo.Coordinate || hemisphere != memo.Hemisphere) {
-    memo.Filled = false;  // stays so if the conversion fails
-    Keep(memo.Coordinate, coordinate);
-    Keep(memo.Hemisphere, hemisphere);
-    Keep(memo.Degrees, coordinate);
-    NmeaCoordToDegrees(hemisphere, memo.Degrees);
-    memo.Filled = true;
-  }
-  Keep(target, memo.Degrees);
+// Latitude and longitude, each with its hemisphere, as the receiver wrote
+// them; the position's writer turns them into degrees.
+void TakeCoordinates(std::string_view& rest, PositionRecord& record) {
+  Keep(record.Latitude, CutField(rest));
+  Keep(record.LatitudeHemisphere, CutField(rest));
+  Keep(record.Longitude, CutField(rest));
+  Keep(record.LongitudeHemisphere, CutField(rest));
+  record.CoordinatesRaw = true;
 }
 
-// Latitude and longitude, each with its hemisphere, as signed degrees.
-void TakeCoordinates(std::string_view& rest, ConversionRun& run) {
-  PositionRecord& record = run.Record;
-  const std::string_view latitude = CutField(rest);
-  ConvertCoordinate(latitude, CutField(rest), run.Scratch.Latitude, record.Latitude);
-  const std::string_view longitude = CutField(rest);
-  ConvertCoordinate(longitude, CutField(rest), run.Scratch.Longitude, record.Longitude);
-}
-
-// hhmmss (or hhmmss.ss) as hh:mm:ss: a colon before the last four
-// characters, then one before the last two, each at the front when the text
-// is shorter. So 2359 gives ":23:59" and an empty field "::".
-std::string TimeText(std::string_view rest) {
+// hhmmss (or hhmmss.ss) as hh:mm:ss into `time`: a colon before the last
+// four characters, then one before the last two, each at the front when the
+// text is shorter. So 2359 gives ":23:59" and an empty field "::".
+void WriteTimeText(std::string_view rest, std::string& time) {
   const std::size_t comma = rest.find(',');
   const std::size_t point = rest.find('.');
   std::size_t end = comma == std::string_view::npos ? 0 : comma;
   if (point != std::string_view::npos && point < comma) end = point;
-  std::string time(rest.substr(0, end));
+  Keep(time, rest.substr(0, end));
   time.insert(time.size() < 4 ? 0 : time.size() - 4, 1, ':');
   time.insert(time.size() < 2 ? 0 : time.size() - 2, 1, ':');
-  return time;
 }
 
 }  // namespace
 
 void AdvanceEpoch(ConversionRun& run, std::string_view rest) {
   PositionRecord& record = run.Record;
-  std::string time = TimeText(rest);
+  // Every RMC and GGA sentence comes here: the text is built in a buffer
+  // that keeps its room, and taken only when the epoch changes.
+  std::string& time = run.Scratch.EpochTime;
+  WriteTimeText(rest, time);
   // Whether an epoch is open is a flag of its own, so that a position at
   // 00:00:00 UTC is not merged into the next second.
   if (!record.EpochOpen) {
     record.EpochOpen = true;
-    record.Time = std::move(time);
+    record.Time.swap(time);
     return;
   }
   if (time != record.Time) {
     HandOverPosition(run);
     ResetPositionRecord(record);
-    record.Time = std::move(time);
+    record.Time.swap(time);
   }
 }
 
@@ -157,7 +146,7 @@ void HandleRmc(ConversionRun& run) {
     AdvanceEpoch(run, rest);
     CutField(rest);  // time, already taken by AdvanceEpoch
     CutField(rest);  // status: validity is judged from the coordinates later
-    TakeCoordinates(rest, run);
+    TakeCoordinates(rest, run.Record);
     Keep(run.Record.SpeedKnots, CutField(rest));
     NoteRecordSet(run.Record, "RMC", "RMC ");
   });
@@ -174,7 +163,7 @@ void HandleGga(ConversionRun& run) {
     CutField(rest);  // tag
     AdvanceEpoch(run, rest);
     CutField(rest);  // time
-    TakeCoordinates(rest, run);
+    TakeCoordinates(rest, record);
     CutField(rest);  // fix quality
     record.SatellitesUsed = CutIntegerField(rest);
     // Receivers without a fix write 0 or nothing here.

@@ -24,14 +24,29 @@ class ReplacingOutputFile {
   ReplacingOutputFile(const ReplacingOutputFile&) = delete;
   ReplacingOutputFile& operator=(const ReplacingOutputFile&) = delete;
 
-  // Writes all of `bytes`; throws ConversionError on a write error (a full
-  // disk, a file-size limit).
+  // Writes all of `bytes` at the end of the file; throws ConversionError on
+  // a write error (a full disk, a file-size limit).
   void Write(std::string_view bytes);
 
-  // Writes every byte of `source`, from its first, after what was written
-  // so far. The system copies them where it can, without a round trip
-  // through this program's memory. Throws ConversionError like Write.
+  // Writes all of `bytes` from `offset` on, over what is there and past the
+  // end; a gap before `offset` reads as zeros until written. One thread may
+  // write a region while no other touches the file. Throws like Write.
+  void WriteAt(std::uint64_t offset, std::string_view bytes);
+
+  // Reads back from `offset` into `buffer`; returns the count, 0 at the end.
+  // Throws ConversionError on a read error.
+  std::size_t ReadAt(std::uint64_t offset, std::span<char> buffer) const;
+
+  // Cuts the file to `size` bytes; its end is then there.
+  void Resize(std::uint64_t size);
+
+  // Writes every byte of `source`, from its first, at the end of the file.
+  // The system copies them where it can, without a round trip through this
+  // program's memory. Throws ConversionError like Write.
   void WriteFrom(const ScratchFile& source);
+
+  // The end of the file: one past the last byte written.
+  std::uint64_t Size() const noexcept { return size_; }
 
   // Closes the file and puts it in place of the target; throws
   // ConversionError when that fails (the temporary file is then removed).
@@ -45,6 +60,7 @@ class ReplacingOutputFile {
   std::string targetPath_;
   std::string temporaryPath_;
   int handle_ = -1;
+  std::uint64_t size_ = 0;
 };
 
 // An unnamed file in the temporary folder that vanishes when closed: the

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@ namespace lorvane::platform {
 namespace {
 
 using detail::WriteAll;
+using detail::WriteAllAt;
 
 std::string SystemMessage() { return std::strerror(errno); }
 
@@ -29,7 +31,7 @@ ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
   // A hidden name in the target's own folder, so that the final rename stays
   // within one file system and is atomic.
   temporaryPath_ = folder + UniqueFileName("." + name + ".part-");
-  handle_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  handle_ = ::open(temporaryPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (handle_ < 0) {
     throw ConversionError("cannot create " + targetPath_ + ": " + SystemMessage());
   }
@@ -37,23 +39,48 @@ ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
 
 ReplacingOutputFile::~ReplacingOutputFile() { Discard(); }
 
-void ReplacingOutputFile::Write(std::string_view bytes) {
-  if (handle_ < 0 || !WriteAll(handle_, bytes)) {
+void ReplacingOutputFile::Write(std::string_view bytes) { WriteAt(size_, bytes); }
+
+void ReplacingOutputFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
+  if (handle_ < 0 || !WriteAllAt(handle_, bytes, offset)) {
     throw ConversionError("cannot write " + targetPath_ + ": " + SystemMessage());
   }
+  size_ = std::max(size_, offset + bytes.size());
+}
+
+std::size_t ReplacingOutputFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const {
+  for (;;) {
+    const ssize_t count =
+        ::pread(handle_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) {
+      throw ConversionError("cannot read " + targetPath_ + ": " + SystemMessage());
+    }
+  }
+}
+
+void ReplacingOutputFile::Resize(std::uint64_t size) {
+  if (handle_ < 0 || ::ftruncate(handle_, static_cast<off_t>(size)) != 0) {
+    throw ConversionError("cannot write " + targetPath_ + ": " + SystemMessage());
+  }
+  size_ = size;
 }
 
 void ReplacingOutputFile::WriteFrom(const ScratchFile& source) {
   if (handle_ < 0) throw ConversionError("cannot write " + targetPath_ + ": already closed");
   loff_t offset = 0;
+  auto target = static_cast<loff_t>(size_);
   const auto size = static_cast<loff_t>(source.Size());
   // copy_file_range moves the bytes inside the kernel (or shares the blocks,
   // on file systems that can); where it is not offered, or not between these
   // two files, the bytes go through a buffer as usual.
   while (offset < size) {
-    const ssize_t copied = ::copy_file_range(source.handle_, &offset, handle_, nullptr,
+    const ssize_t copied = ::copy_file_range(source.handle_, &offset, handle_, &target,
                                              static_cast<std::size_t>(size - offset), 0);
-    if (copied > 0) continue;
+    if (copied > 0) {
+      size_ = static_cast<std::uint64_t>(target);
+      continue;
+    }
     if (copied < 0 && errno == EINTR) continue;
     if (copied == 0 || errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
         errno == EOPNOTSUPP || errno == EPERM || errno == EBADF) {

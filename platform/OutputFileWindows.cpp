@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ConversionError.h"
@@ -26,14 +27,15 @@ ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
   // A name of its own in the target's folder, so that the final move stays
   // on one volume and replaces the target in one step.
   temporaryPath_ = folder + UniqueFileName("." + name + ".part-");
-  const HANDLE file = ::CreateFileA(temporaryPath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  const HANDLE file = ::CreateFileA(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const std::string message = LastErrorText();
     temporaryPath_.clear();
     throw ConversionError("cannot create " + targetPath_ + ": " + message);
   }
-  handle_ = detail::DescriptorFromHandle(file, _O_WRONLY);
+  handle_ = detail::DescriptorFromHandle(file, _O_RDWR);
   if (handle_ < 0) {
     ::DeleteFileA(temporaryPath_.c_str());
     temporaryPath_.clear();
@@ -43,11 +45,33 @@ ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
 
 ReplacingOutputFile::~ReplacingOutputFile() { Discard(); }
 
-void ReplacingOutputFile::Write(std::string_view bytes) {
+void ReplacingOutputFile::Write(std::string_view bytes) { WriteAt(size_, bytes); }
+
+void ReplacingOutputFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
   if (handle_ < 0 ||
-      !detail::WriteHandle(detail::HandleOf(handle_), bytes.data(), bytes.size(), nullptr)) {
+      !detail::WriteHandle(detail::HandleOf(handle_), bytes.data(), bytes.size(), &offset)) {
     throw ConversionError("cannot write " + targetPath_ + ": " + LastErrorText());
   }
+  size_ = std::max(size_, offset + bytes.size());
+}
+
+std::size_t ReplacingOutputFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const {
+  const std::int64_t count =
+      handle_ < 0 ? -1
+                  : detail::ReadHandle(detail::HandleOf(handle_), buffer.data(), buffer.size(),
+                                       &offset);
+  if (count < 0) throw ConversionError("cannot read " + targetPath_ + ": " + LastErrorText());
+  return static_cast<std::size_t>(count);
+}
+
+void ReplacingOutputFile::Resize(std::uint64_t size) {
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+  if (handle_ < 0 || !::SetFileInformationByHandle(detail::HandleOf(handle_), FileEndOfFileInfo,
+                                                   &end, sizeof end)) {
+    throw ConversionError("cannot write " + targetPath_ + ": " + LastErrorText());
+  }
+  size_ = size;
 }
 
 void ReplacingOutputFile::WriteFrom(const ScratchFile& source) {

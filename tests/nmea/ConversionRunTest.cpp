@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/NmeaLogGenerator.h"
 #include "fakes/FakePlacementSystem.h"
 #include "lorvane/WebAddresses.h"
 #include "platform/ConversionError.h"
@@ -157,6 +159,61 @@ TEST(ConvertNmeaLog, FailsWhenTheDocumentCannotBeCreated) {
   placement.ProbeSucceeds = false;
   EXPECT_THROW(ConvertNmeaLog(logPath, {}, {}, placement), ConversionError);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"track.nmea"});
+}
+
+// A log of `epochs` seconds from the project's generator.
+std::string GeneratedLog(std::uint64_t epochs) {
+  bench::GeneratorSettings settings;
+  settings.Epochs = epochs;
+  std::ostringstream out;
+  bench::GenerateNmeaLog(settings, out);
+  return out.str();
+}
+
+// A sentence of no kind the conversion knows, `length` bytes long.
+std::string IgnoredSentence(std::size_t length) {
+  return "$GPTXT," + std::string(length, 'x') + "\r\n";
+}
+
+// A long log's positions are written straight to their place in the
+// document, at an offset guessed from the first of them. Bytes that carry no
+// position, before or after them, throw the guessed count of positions off
+// by a digit either way; the document must not change by a byte.
+TEST(ConvertNmeaLog, WritesLongLogsAlikeWhereverTheirPositionsWereGuessedToStart) {
+  struct MisleadCase {
+    const char* name;
+    std::uint64_t epochs;
+    std::size_t junkBefore;
+    std::size_t junkAfter;
+  };
+  const MisleadCase cases[] = {
+      // 3,500 positions guessed as more than 10,000.
+      {"guessed long", 3500, 0, 6u << 20},
+      // 10,500 positions guessed as fewer than 10,000.
+      {"guessed short", 10500, 5u << 20, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempFolder plainFolder;
+    ScopedTempFolder misledFolder;
+    const std::string log = GeneratedLog(c.epochs);
+    const std::string plainLog = plainFolder.WriteFile("drive.nmea", log);
+    const std::string misledLog = misledFolder.WriteFile(
+        "drive.nmea", (c.junkBefore > 0 ? IgnoredSentence(c.junkBefore) : "") + log +
+                          (c.junkAfter > 0 ? IgnoredSentence(c.junkAfter) : ""));
+
+    EXPECT_EQ(ConvertNmeaLog(plainLog, {}), static_cast<std::int32_t>(c.epochs));
+    EXPECT_EQ(ConvertNmeaLog(misledLog, {}), static_cast<std::int32_t>(c.epochs));
+    const std::string plain = ReadFileBytes(plainLog + ".kml");
+    // Long enough that the positions went to the document while being written.
+    ASSERT_GT(plain.size(), 2u * KmlSection::kDefaultMemoryLimit);
+    EXPECT_EQ(XmlProblem(plain), "");
+    EXPECT_NE(plain.find(std::to_string(c.epochs) + " positions listed"), std::string::npos);
+    const std::string misled = ReadFileBytes(misledLog + ".kml");
+    EXPECT_EQ(misled.size(), plain.size());
+    EXPECT_TRUE(misled == plain);
+    EXPECT_EQ(misledFolder.Names(), (std::vector<std::string>{"drive.nmea", "drive.nmea.kml"}));
+  }
 }
 
 // Statistics of a run with the given counts.

@@ -29,6 +29,12 @@ class Feeder {
     }
     return prns;
   }
+  // The record with its coordinates in degrees, as its writer sees it.
+  PositionRecord Resolved() const {
+    PositionRecord record = run.Record;
+    ResolveCoordinates(record);
+    return record;
+  }
   std::vector<int> Prns() const {
     std::vector<int> prns;
     for (int i = 0; i < run.Record.SatelliteCount; ++i) {
@@ -48,8 +54,8 @@ TEST(HandleRmc, TakesTimePositionAndSpeed) {
   Feeder f;
   f.Feed(kRmc);
   EXPECT_EQ(f.run.Record.Time, "12:35:19");
-  EXPECT_EQ(f.run.Record.Latitude, "48.1173");
-  EXPECT_EQ(f.run.Record.Longitude, "11.5166666666667");
+  EXPECT_EQ(f.Resolved().Latitude, "48.1173");
+  EXPECT_EQ(f.Resolved().Longitude, "11.5166666666667");
   EXPECT_EQ(f.run.Record.SpeedKnots, "022.4");
   EXPECT_EQ(f.run.Record.RecordSets, "RMC ");
   EXPECT_EQ(f.run.PositionCount, 0);
@@ -58,8 +64,8 @@ TEST(HandleRmc, TakesTimePositionAndSpeed) {
 TEST(HandleGga, TakesPositionSatellitesHdopAndHeights) {
   Feeder f;
   f.Feed("$gpgga,123519,3345.000,S,07030.000,W,0,08,0.9,545.4,M,46.9,M,,*47");
-  EXPECT_EQ(f.run.Record.Latitude, "-33.75");
-  EXPECT_EQ(f.run.Record.Longitude, "-70.5");
+  EXPECT_EQ(f.Resolved().Latitude, "-33.75");
+  EXPECT_EQ(f.Resolved().Longitude, "-70.5");
   EXPECT_EQ(f.run.Record.SatellitesUsed, 8);
   EXPECT_EQ(f.run.Record.Hdop, "0.9");
   EXPECT_EQ(f.run.Record.Altitude, "545.4");
@@ -102,7 +108,7 @@ TEST(HandleGga, FallsBackToThreeSatellitesWhenTheCountIsMissing) {
 TEST(HandleRmc, TakesAVoidSentenceLikeAValidOne) {
   Feeder f;
   f.Feed("$GPRMC,123519,V,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
-  EXPECT_EQ(f.run.Record.Latitude, "48.1173");
+  EXPECT_EQ(f.Resolved().Latitude, "48.1173");
 }
 
 struct EpochCase {
@@ -240,8 +246,8 @@ TEST(InterpretSentence, KeepsTheLetterCaseOfFields) {
   Feeder f;
   f.Feed("$gprmc,123519,a,4807.038,s,01131.000,w,022.4,084.4,230394,003.1,w*6a");
   // The hemisphere test is case-sensitive: lower-case s and w do not negate.
-  EXPECT_EQ(f.run.Record.Latitude, "48.1173");
-  EXPECT_EQ(f.run.Record.Longitude, "11.5166666666667");
+  EXPECT_EQ(f.Resolved().Latitude, "48.1173");
+  EXPECT_EQ(f.Resolved().Longitude, "11.5166666666667");
   EXPECT_EQ(f.run.Record.RecordSets, "RMC ");
 }
 
