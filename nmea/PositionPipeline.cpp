@@ -9,15 +9,13 @@
 namespace lorvane::nmea {
 namespace {
 
-constexpr std::size_t kBatchSize = 64;
+constexpr std::size_t kBatchSize = 256;
+constexpr std::size_t kBatchCount = 4;
 
 }  // namespace
 
 PositionPipeline::PositionPipeline(ConversionRun& writer)
-    : writer_(writer),
-      filling_(kBatchSize),
-      writing_(kBatchSize),
-      thread_([this] { WriteLoop(); }) {}
+    : writer_(writer), filling_(kBatchSize), thread_([this] { WriteLoop(); }) {}
 
 PositionPipeline::~PositionPipeline() {
   {
@@ -39,31 +37,42 @@ void PositionPipeline::Add(const PositionRecord& record) {
 void PositionPipeline::Finish() {
   std::unique_lock lock(mutex_);
   if (filled_ > 0) HandOver(lock);
-  changed_.wait(lock, [this] { return !busy_; });
+  changed_.wait(lock, [this] { return ready_.empty() && !writing_; });
   if (failure_) std::rethrow_exception(failure_);
 }
 
 void PositionPipeline::HandOver(std::unique_lock<std::mutex>& lock) {
-  changed_.wait(lock, [this] { return !busy_; });
+  // Room for a new batch: every batch but the one being filled may wait.
+  changed_.wait(lock, [this] {
+    return ready_.size() + (writing_ ? 1 : 0) + 1 < kBatchCount || failure_;
+  });
   if (failure_) std::rethrow_exception(failure_);
-  filling_.swap(writing_);
-  toWrite_ = filled_;
+  ready_.emplace_back(std::move(filling_), filled_);
+  if (spare_.empty()) {
+    filling_ = Batch(kBatchSize);
+  } else {
+    filling_ = std::move(spare_.back());
+    spare_.pop_back();
+  }
   filled_ = 0;
-  busy_ = true;
   changed_.notify_all();
 }
 
 void PositionPipeline::WriteLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return busy_ || stopping_; });
+    changed_.wait(lock, [this] { return !ready_.empty() || stopping_; });
     if (stopping_) return;
-    // The reading side does not touch `writing_` while it is busy.
+    auto [batch, count] = std::move(ready_.front());
+    ready_.pop_front();
+    writing_ = true;
+    // After a failure of the files the batches left are only taken back.
+    const bool failed = failure_ != nullptr;
     lock.unlock();
     std::exception_ptr failure;
-    for (std::size_t i = 0; i < toWrite_ && !failure; ++i) {
+    for (std::size_t i = 0; i < count && !failure && !failed; ++i) {
       // A copy into the writer's record, which keeps the room of its texts.
-      writer_.Record = writing_[i];
+      writer_.Record = batch[i];
       try {
         WritePositionPlacemark(writer_);
       } catch (const ConversionError&) {
@@ -73,8 +82,9 @@ void PositionPipeline::WriteLoop() {
       }
     }
     lock.lock();
+    writing_ = false;
+    spare_.push_back(std::move(batch));
     if (failure && !failure_) failure_ = failure;
-    busy_ = false;
     changed_.notify_all();
   }
 }

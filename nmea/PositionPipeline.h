@@ -4,10 +4,12 @@
 #pragma once
 
 #include <condition_variable>
+#include <deque>
 #include <cstddef>
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "nmea/PositionRecord.h"
@@ -35,20 +37,23 @@ class PositionPipeline {
   void Finish();
 
  private:
+  using Batch = std::vector<PositionRecord>;
+
   void HandOver(std::unique_lock<std::mutex>& lock);
   void WriteLoop();
 
   ConversionRun& writer_;
   // Positions are handed over a batch at a time, so that the threads meet
-  // once per batch and not once per position.
-  std::vector<PositionRecord> filling_;
+  // once per batch and not once per position; several batches stand ready,
+  // so that neither thread waits for the other's slower moments.
+  Batch filling_;
   std::size_t filled_ = 0;
-  std::vector<PositionRecord> writing_;  // the writer's while busy_
-  std::size_t toWrite_ = 0;
+  std::deque<std::pair<Batch, std::size_t>> ready_;  // batches and their counts
+  std::vector<Batch> spare_;                          // written, with their room
+  bool writing_ = false;                              // a batch in the writer's hands
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  bool busy_ = false;
   bool stopping_ = false;
   std::exception_ptr failure_;
   std::thread thread_;  // last: it starts once everything above exists
