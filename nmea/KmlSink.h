@@ -62,7 +62,9 @@ class SpillStore {
 // surfaces as ConversionError from a later Append or from CopyTo.
 class KmlSection final : public KmlTarget {
  public:
-  static constexpr std::size_t kDefaultMemoryLimit = 2u << 20;
+  // Small enough that the two buffers of each section stay in the
+  // processor's cache while they are filled and written out.
+  static constexpr std::size_t kDefaultMemoryLimit = 256u << 10;
 
   explicit KmlSection(bool trimmed, std::size_t memoryLimit = kDefaultMemoryLimit);
   ~KmlSection() override;
