@@ -252,24 +252,25 @@ std::optional<double> ConvertCheckedDecimal(std::string_view text) noexcept {
   // would find, for a fraction of its work.
   {
     const bool negative = !text.empty() && text.front() == '-';
+    const char* const begin = text.data() + (negative ? 1 : 0);
+    const char* const end = text.data() + text.size();
+    const char* next = begin;
+    const char* point = nullptr;
+    // Wraps past 19 digits; the value is then not used.
     std::uint64_t digits = 0;
-    int digitCount = 0;
-    int fractionDigits = 0;
-    bool afterPoint = false;
-    bool plain = true;
-    for (std::size_t i = negative ? 1 : 0; i < text.size() && plain; ++i) {
-      const char c = text[i];
-      if (c == '.') {
-        afterPoint = true;
-      } else if (IsDigit(c) && digitCount < 15) {
-        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        ++digitCount;
-        if (afterPoint) ++fractionDigits;
+    for (; next != end; ++next) {
+      const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*next) - '0');
+      if (digit < 10) {
+        digits = digits * 10 + digit;
+      } else if (*next == '.' && point == nullptr) {
+        point = next;
       } else {
-        plain = false;
+        break;
       }
     }
-    if (plain && digitCount > 0) {
+    const auto digitCount = (next - begin) - (point != nullptr ? 1 : 0);
+    if (next == end && digitCount > 0 && digitCount <= 15) {
+      const auto fractionDigits = point != nullptr ? end - point - 1 : 0;
       const double value =
           static_cast<double>(digits) / static_cast<double>(kPowersOfTen[fractionDigits]);
       return negative ? -value : value;
