@@ -171,6 +171,28 @@ TEST(CutIntegerField, ReadsLikeTheFullGrammarAndCutsTheSame) {
   }
 }
 
+// Fields of every length before and after the eighth byte of the rest, where
+// the reading switches from eight bytes at a time to one.
+TEST(CutIntegerField, ReadsRandomFieldsLikeTheFullGrammar) {
+  std::mt19937 random(5);
+  constexpr std::string_view kOthers = ",,,-+ x$*.:/\x80\xff";
+  for (int i = 0; i < 50000; ++i) {
+    std::string sentence;
+    const std::size_t length = random() % 32;
+    for (std::size_t c = 0; c < length; ++c) {
+      sentence += random() % 100 < 70 ? static_cast<char>('0' + random() % 10)
+                                      : kOthers[random() % kOthers.size()];
+    }
+    SCOPED_TRACE(sentence);
+    std::string_view viewRest = sentence;
+    std::string textRest(sentence);
+    for (int field = 0; field < 12; ++field) {
+      ASSERT_EQ(CutIntegerField(viewRest), TakeIntegerField(textRest, true));
+      ASSERT_EQ(viewRest, textRest);
+    }
+  }
+}
+
 // "%W.Pf" of the exact value with an exact half rounded away from zero, from
 // the value's full decimal expansion (which printf gives exactly, and which
 // ends within 70 places for the magnitudes used here).
