@@ -1,5 +1,6 @@
 #include "nmea/ConversionRun.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -164,13 +165,18 @@ std::optional<std::uint64_t> GuessPositionsStart(const ConversionRun& positions,
   const std::uint64_t read = positions.Record.LogBytesRead;
   if (positions.PositionCount <= 0 || read == 0 || read > logSize) return std::nullopt;
   const PositionTotals sofar = TotalsOf(positions);
-  const double scale = static_cast<double>(logSize) / static_cast<double>(read);
+  const long double scale = static_cast<long double>(logSize) / static_cast<long double>(read);
+  // Hostile sums may not fit once scaled; they are held at the limits, which
+  // only makes the guess wrong.
   const auto scaled = [scale](std::int64_t value) {
-    return static_cast<std::int64_t>(std::llround(static_cast<double>(value) * scale));
+    constexpr long double kLimit = 9.2e18L;
+    const long double wide = std::clamp(std::round(static_cast<long double>(value) * scale),
+                                        -kLimit, kLimit);
+    return static_cast<std::int64_t>(wide);
   };
   const PositionTotals guess{scaled(sofar.Count), scaled(sofar.SatellitesUsedSum),
                              scaled(sofar.SatellitesSeenSum),
-                             sofar.HdopSum * static_cast<long double>(scale)};
+                             sofar.HdopSum * scale};
   KmlByteCount opening;
   WritePositionsOpening(opening, StatisticsText(guess, positions.DecimalSeparator, logPath));
   return headLength + opening.Count();
