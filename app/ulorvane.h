@@ -12,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ inline constexpr int kAutoexecIntervalMs = 150;
 // How often a running conversion repaints the window and lets it handle its
 // events: a few dozen times a second.
 inline constexpr std::chrono::milliseconds kProgressRepaintInterval{40};
+// Of the progress reports, one per sentence, the window looks at every this
+// many (and the last) to see whether a repaint is due.
+inline constexpr std::uint32_t kReportsPerRepaintCheck = 256;
 
 class TLorvaneForm final : public wxFrame {
  public:

@@ -55,9 +55,15 @@ void TLorvaneForm::ConvertButtonClick() {
   if (converting_ || ending_) return;
   {
     ConversionScope scope(*this);
-    ConvertAndOpen(FieldText(), options_,
-                   [this](const nmea::ProgressReport& report) { ConversionProgress(report); },
-                   placement_, messages_, shell_, std::string(kApplicationTitle));
+    nmea::ProgressCallback progress(
+        [this](const nmea::ProgressReport& report) { ConversionProgress(report); });
+    // Between repaints only every so many reports reach the window: they
+    // come once per sentence, and each one costs the conversion a call.
+    if (progressInterval_ > std::chrono::steady_clock::duration::zero()) {
+      progress.PassEvery(kReportsPerRepaintCheck);
+    }
+    ConvertAndOpen(FieldText(), options_, progress, placement_, messages_, shell_,
+                   std::string(kApplicationTitle));
   }
   FinishCommand();
 }

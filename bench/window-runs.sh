@@ -3,10 +3,12 @@
 # on the X display that xvfb-run provides; called by bench/run.sh.
 #
 # usage: bench/window-runs.sh WINDOW LOG SMALL_LOG RUNS WORK_DIR
-# Prints "seconds": the window's median time for LOG less its median time for
-# SMALL_LOG (a log of a few positions) over RUNS runs each, which leaves out
-# what the window costs apart from the conversion: starting, the 150 ms
-# before a command-line log is converted, ending.
+# Prints "seconds": the median, over pairs of runs, of the window's time for
+# LOG less its time for SMALL_LOG (a log of a few positions) in the run just
+# before, which leaves out what the window costs apart from the conversion:
+# starting, the 150 ms before a command-line log is converted, ending. The
+# start of a window varies by more than the conversion of LOG takes, so at
+# least nine pairs are run whatever RUNS says.
 set -euo pipefail
 window=$1 log=$2 small_log=$3 runs=$4 work_dir=$5
 
@@ -31,13 +33,12 @@ seconds_of() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-: >"$work_dir/window-small.txt"
-: >"$work_dir/window-large.txt"
-for ((run = 1; run <= runs; run++)); do
-  seconds_of "$small_log" >>"$work_dir/window-small.txt"
-  seconds_of "$log" >>"$work_dir/window-large.txt"
+: >"$work_dir/window-pairs.txt"
+pairs=$((runs < 9 ? 9 : runs))
+for ((run = 1; run <= pairs; run++)); do
+  small=$(seconds_of "$small_log")
+  large=$(seconds_of "$log")
+  echo $((large - small)) >>"$work_dir/window-pairs.txt"
 done
-small=$(median <"$work_dir/window-small.txt")
-large=$(median <"$work_dir/window-large.txt")
-awk -v l="$large" -v s="$small" 'BEGIN { printf "%.4f\n", (l - s) / 1e9 }'
-rm -f "$log.kml" "$small_log.kml" "$work_dir/window-small.txt" "$work_dir/window-large.txt"
+awk -v d="$(median <"$work_dir/window-pairs.txt")" 'BEGIN { printf "%.4f\n", d / 1e9 }'
+rm -f "$log.kml" "$small_log.kml" "$work_dir/window-pairs.txt"

@@ -42,11 +42,12 @@ ProgressDisplay::~ProgressDisplay() {
 nmea::ProgressCallback ProgressDisplay::Receiver(std::size_t slot) {
   if (terminal_ == nullptr || slot >= slotCount_) return {};
   Slot* target = &slots_[slot];
-  return [target, reports = std::uint32_t{0}](const nmea::ProgressReport& report) mutable {
-    if (++reports % kReportsPerUpdate != 0 && report.BytesRead() != report.Size()) return;
+  nmea::ProgressCallback receiver([target](const nmea::ProgressReport& report) {
     target->positions.store(report.PositionCount(), std::memory_order_relaxed);
     target->percent.store(report.Percent(), std::memory_order_relaxed);
-  };
+  });
+  receiver.PassEvery(kReportsPerUpdate);
+  return receiver;
 }
 
 void ProgressDisplay::Begin(std::size_t slot, const std::string& logPath) {

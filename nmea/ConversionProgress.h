@@ -68,10 +68,22 @@ class ProgressCallback {
 
   explicit operator bool() const noexcept { return static_cast<bool>(receiver_); }
 
-  void operator()(const ProgressReport& report) const { receiver_(report); }
+  // Passes on only every `stride`th report and the last one (where all of
+  // the log is read); 1, the default, passes on all. For receivers that
+  // show a report now and then: a report passed over costs the conversion
+  // a count, not a call.
+  void PassEvery(std::uint32_t stride) noexcept { stride_ = stride > 0 ? stride : 1; }
+
+  void operator()(const ProgressReport& report) const {
+    if (stride_ > 1 && ++passedOver_ < stride_ && report.BytesRead() != report.Size()) return;
+    passedOver_ = 0;
+    receiver_(report);
+  }
 
  private:
   std::function<void(const ProgressReport&)> receiver_;
+  std::uint32_t stride_ = 1;
+  mutable std::uint32_t passedOver_ = 0;  // one conversion calls a callback at a time
 };
 
 }  // namespace lorvane::nmea

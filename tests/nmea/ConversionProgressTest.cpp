@@ -57,6 +57,32 @@ TEST(ProgressCallback, GivesReportReceiversTheSameSequenceAsTextReceivers) {
   EXPECT_EQ(lastBytes, 658u);
 }
 
+// A receiver that shows reports now and then takes every so many and the
+// last, so that the ones passed over cost the conversion no call.
+TEST(ProgressCallback, PassesOnEveryNthReportAndTheLast) {
+  struct StrideCase {
+    std::uint32_t stride;
+    std::vector<std::uint64_t> passed;  // the bytes read of the reports passed on
+  };
+  const StrideCase cases[] = {
+      {0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {3, {3, 6, 9, 10}},
+      {5, {5, 10}},
+      {64, {10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stride);
+    std::vector<std::uint64_t> passed;
+    ProgressCallback callback([&](const ProgressReport& report) {
+      passed.push_back(report.BytesRead());
+    });
+    callback.PassEvery(c.stride);
+    for (std::uint64_t bytes = 1; bytes <= 10; ++bytes) callback(ProgressReport(0, bytes, 10));
+    EXPECT_EQ(passed, c.passed);
+  }
+}
+
 TEST(ProgressCallback, EmptyUnlessGivenAReceiver) {
   EXPECT_FALSE(ProgressCallback());
   EXPECT_FALSE(ProgressCallback(nullptr));
