@@ -55,7 +55,8 @@ class SpillStore {
 };
 
 // A section held in memory up to a limit; past it, the bytes move to an
-// unnamed scratch file, so that memory does not grow with the log. The move
+// unnamed scratch file (or straight into the document, see OfferPlacement),
+// so that memory does not grow with the log. The move
 // is written by a thread of the section's own while the conversion goes on
 // filling a second buffer; so the memory held stays below twice the limit,
 // whatever the pattern of appends. A failure to write the scratch file
@@ -72,7 +73,8 @@ class KmlSection final : public KmlTarget {
   void Append(std::string_view bytes) override;
 
   // Appends every byte of the section, from its first, to `destination`,
-  // once the scratch file holds all that was moved there.
+  // once the scratch file holds all that was moved there. A section placed
+  // in a document goes into that document only, and once.
   void CopyTo(KmlTarget& destination) const;
 
   // True once the section has moved bytes out of its memory.
@@ -113,7 +115,8 @@ class KmlDocument final : public KmlTarget {
   // A store that writes into the document's file from `offset` on, for a
   // section that will follow the bytes appended until then. Until the store
   // is adopted, appends are only buffered and nothing else writes the file.
-  // Null when something was written already.
+  // Null when something was written already, when `offset` lies inside what
+  // was appended, or when a region waits already.
   std::unique_ptr<SpillStore> PlaceRegion(std::uint64_t offset);
 
   // Makes the `length` bytes that the region of PlaceRegion received follow
