@@ -1,5 +1,6 @@
 #include "navilog/NaviLogConversion.h"
 
+#include "navilog/NaviLogCourse.h"
 #include "navilog/NaviLogEntry.h"
 #include "navilog/NaviLogPlacemarks.h"
 #include "nmea/FieldParsing.h"
@@ -33,11 +34,10 @@ std::int32_t ConvertNaviLog(const std::string& logPath, const util::PlacementSys
   nmea::KmlDocument document(util::GetWritableFileName(logPath + ".kml", placement));
   WriteHead(document);
 
-  std::string course;
+  CourseLine course;
   std::int32_t entry = 1;
   for (;; ++entry) {
-    const std::string_view context =
-        log.Find(EntrySectionName(entry), "context").value_or(kMissingValue);
+    const std::string context = log.ReadString(EntrySectionName(entry), "context", kMissingValue);
     if (context == kMissingValue) break;
     if (IsDrawn(context)) WriteEntryFolder(document, log, entry, course);
   }

@@ -1,5 +1,7 @@
 #include "navilog/NaviLogPlacemarks.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "lorvane/WebAddresses.h"
@@ -25,7 +27,7 @@ struct LonLatTexts {
 
 LonLatTexts ReadPosition(const platform::IniFile& log, const std::string& section,
                          std::string_view key) {
-  const std::string_view text = log.Find(section, key).value_or("0,0");
+  const std::string text = log.ReadString(section, key, "0,0");
   const auto position = ParseMercatorPosition(text);
   if (!position) {
     throw ConversionError(section + ": " + std::string(key) + " \"" + std::string(text) +
@@ -74,11 +76,13 @@ void WriteLineStyle(nmea::KmlTarget& target) {
   WriteKmlLine(target, "</Style>");
 }
 
-void WriteLineString(nmea::KmlTarget& target, std::string_view coordinates) {
+// A line string whose coordinates `writeCoordinates` writes.
+template <typename WriteCoordinates>
+void WriteLineString(nmea::KmlTarget& target, WriteCoordinates writeCoordinates) {
   WriteKmlLine(target, "<LineString id=\"khLineString553_copy0\">");
   WriteKmlLine(target, "<tessellate>1</tessellate>");
   WriteKmlLine(target, "<coordinates>");
-  WriteKmlLine(target, coordinates);
+  writeCoordinates();
   WriteKmlLine(target, "</coordinates>");
   WriteKmlLine(target, "</LineString>");
 }
@@ -99,7 +103,7 @@ void WritePointPlacemark(nmea::KmlTarget& target, const platform::IniFile& log, 
 }  // namespace
 
 void WriteEntryFolder(nmea::KmlTarget& target, const platform::IniFile& log, std::int32_t entry,
-                      std::string& course) {
+                      CourseLine& course) {
   const std::string section = EntrySectionName(entry);
   const LonLatTexts raw = ReadPosition(log, section, "posPlain_merc");
   const LonLatTexts matched = ReadPosition(log, section, "posMatched_merc");
@@ -113,22 +117,22 @@ void WriteEntryFolder(nmea::KmlTarget& target, const platform::IniFile& log, std
   std::string connection = raw.Tuple();
   WritePointPlacemark(target, log, entry, "Matched Point", matched);
   connection += matched.Tuple();
-  course += matched.Tuple();
+  course.Add(matched.longitude, matched.latitude);
 
   WriteKmlLine(target, "<Placemark>");
   WriteKmlLine(target, "<name>Connection</name>");
   WriteDescription(target, log, entry);
   WriteLineStyle(target);
-  WriteLineString(target, connection);
+  WriteLineString(target, [&] { WriteKmlLine(target, connection); });
   WriteKmlLine(target, "</Placemark>");
   WriteKmlLine(target, "</Folder>");
 }
 
-void WriteCoursePlacemark(nmea::KmlTarget& target, std::string_view course) {
+void WriteCoursePlacemark(nmea::KmlTarget& target, const CourseLine& course) {
   WriteKmlLine(target, "<Placemark>");
   WriteKmlLine(target, "<name>Verlauf</name>");
   WriteLineStyle(target);
-  WriteLineString(target, course);
+  WriteLineString(target, [&] { course.CopyTo(target); });
   WriteKmlLine(target, "</Placemark>");
 }
 

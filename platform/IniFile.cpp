@@ -1,172 +1,176 @@
 #include "platform/IniFile.h"
 
 #include <algorithm>
-#include <array>
-#include <filesystem>
 #include <fstream>
-#include <system_error>
+#include <vector>
 
 namespace lorvane::platform {
+
+namespace detail {
+
+// One "key=value" line, as views into the section's bytes.
+struct IniValue {
+  std::string_view key;
+  std::string_view value;
+};
+
+struct IniSectionKeys {
+  std::string text;
+  // Sorted by key without regard to case, one value per key, so that a
+  // lookup reads a few neighbouring records rather than chasing a node per
+  // key.
+  std::vector<IniValue> values;
+};
+
+}  // namespace detail
+
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+using detail::IniValue;
 
-unsigned char LowerAscii(char c) noexcept {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+// Large enough that the file is read with few system calls, small enough
+// to cost nothing next to the document being written.
+constexpr std::size_t kReadBlockSize = 64u << 10;
+
+// Sections are mostly asked for in file order, so the bytes after the one
+// read serve the next few dozen: one read per section cost more than parsing
+// them. Small enough that asking in any order costs little.
+constexpr std::size_t kWindowSize = 16u << 10;
+
+// Lines of a section never start a section (the table cut the file there),
+// so a line starting with '[' is one without ']', of no known form.
+void ReadKeyLine(std::string_view line, std::vector<IniValue>& values) {
+  line = detail::TrimBlanks(line);
+  if (line.empty() || line.front() == ';' || line.front() == '[') return;
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return;
+  const std::string_view key = detail::TrimBlanks(line.substr(0, equals));
+  if (key.empty()) return;
+  values.push_back({key, detail::TrimBlanks(line.substr(equals + 1))});
 }
 
-// Orders names byte by byte after lower-casing ASCII letters.
-bool CaseInsensitiveLess(std::string_view a, std::string_view b) noexcept {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const unsigned char x = LowerAscii(a[i]);
-    const unsigned char y = LowerAscii(b[i]);
-    if (x != y) return x < y;
+// The keys of a section's lines, the first value of each.
+std::shared_ptr<const detail::IniSectionKeys> ReadKeys(std::string text) {
+  auto keys = std::make_shared<detail::IniSectionKeys>();
+  keys->text = std::move(text);
+  // The views point into keys->text, which stays where it is from here on.
+  std::string_view rest = keys->text;
+  while (!rest.empty()) {
+    const std::size_t end = detail::FindLineEnd(rest, 0);
+    if (end == std::string_view::npos) {
+      ReadKeyLine(rest, keys->values);
+      break;
+    }
+    ReadKeyLine(rest.substr(0, end), keys->values);
+    const bool crlf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
+    rest.remove_prefix(end + (crlf ? 2 : 1));
   }
-  return a.size() < b.size();
+  std::vector<IniValue>& values = keys->values;
+  std::stable_sort(values.begin(), values.end(), [](const IniValue& a, const IniValue& b) {
+    return detail::LessIgnoringCase(a.key, b.key);
+  });
+  values.erase(std::unique(values.begin(), values.end(),
+                           [](const IniValue& a, const IniValue& b) {
+                             return detail::EqualIgnoringCase(a.key, b.key);
+                           }),
+               values.end());
+  return keys;
 }
 
-bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view text) noexcept {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// The whole file, or nothing when it cannot be opened; a read error keeps
-// what came before it.
-std::vector<char> ReadAllBytes(const std::string& path) {
-  std::vector<char> content;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return content;
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (!error) content.reserve(static_cast<std::size_t>(size));
-  std::array<char, 64u << 10> block;
-  while (in) {
-    in.read(block.data(), static_cast<std::streamsize>(block.size()));
-    content.insert(content.end(), block.data(), block.data() + in.gcount());
-  }
-  return content;
+// Up to `size` bytes of `file` from `offset` on; fewer at its end.
+std::string ReadAt(std::ifstream& file, std::uint64_t offset, std::size_t size) {
+  std::string bytes(size, '\0');
+  file.clear();
+  file.seekg(static_cast<std::streamoff>(offset));
+  file.read(bytes.data(), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+  return bytes;
 }
 
 }  // namespace
 
-namespace detail {
-
-std::size_t CaseInsensitiveHash::operator()(std::string_view name) const noexcept {
-  // FNV-1a over the lower-cased bytes.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : name) {
-    hash ^= LowerAscii(c);
-    hash *= 1099511628211ull;
-  }
-  return static_cast<std::size_t>(hash);
-}
-
-bool CaseInsensitiveEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace detail
-
 std::optional<std::string_view> IniSection::Find(std::string_view key) const noexcept {
+  if (!keys_) return std::nullopt;
+  const std::vector<IniValue>& values = keys_->values;
   const auto found = std::lower_bound(
-      values_.begin(), values_.end(), key,
-      [](const detail::IniValue& v, std::string_view k) { return CaseInsensitiveLess(v.key, k); });
-  if (found == values_.end() || !detail::CaseInsensitiveEqual{}(found->key, key)) {
-    return std::nullopt;
-  }
+      values.begin(), values.end(), key,
+      [](const IniValue& v, std::string_view k) { return detail::LessIgnoringCase(v.key, k); });
+  if (found == values.end() || !detail::EqualIgnoringCase(found->key, key)) return std::nullopt;
   return found->value;
 }
 
-IniFile IniFile::Load(const std::string& path) { return IniFile(ReadAllBytes(path)); }
+IniFile::IniFile() = default;
+IniFile::IniFile(IniFile&&) noexcept = default;
+IniFile& IniFile::operator=(IniFile&&) noexcept = default;
+IniFile::~IniFile() = default;
+
+// A read error keeps the sections found before it.
+IniFile IniFile::Load(const std::string& path) {
+  IniFile ini;
+  auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+  if (!*file) return ini;
+  std::vector<char> block(kReadBlockSize);
+  while (*file) {
+    file->read(block.data(), static_cast<std::streamsize>(block.size()));
+    const std::streamsize count = file->gcount();
+    if (count <= 0) break;
+    ini.table_.Feed(std::string_view(block.data(), static_cast<std::size_t>(count)));
+  }
+  ini.table_.Finish();
+  ini.file_ = std::move(file);
+  return ini;
+}
 
 IniFile IniFile::FromBytes(std::string_view bytes) {
-  return IniFile(std::vector<char>(bytes.begin(), bytes.end()));
+  IniFile ini;
+  ini.bytes_.assign(bytes);
+  ini.table_.Feed(ini.bytes_);
+  ini.table_.Finish();
+  return ini;
 }
 
-IniFile::IniFile(std::vector<char> content) : content_(std::move(content)) { Parse(); }
-
-void IniFile::Parse() {
-  std::string_view rest(content_.data(), content_.size());
-  if (rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
-  Range* open = nullptr;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find_first_of("\r\n");
-    if (end == std::string_view::npos) {
-      ParseLine(rest, open);
-      break;
+// Bytes that can no longer be read (the file shrank) are missing from the
+// text; its lines are read as far as they go.
+std::string IniFile::ReadBytes(const detail::IniByteRange& range) const {
+  const auto size = static_cast<std::size_t>(range.end - range.begin);
+  if (!file_) return bytes_.substr(static_cast<std::size_t>(range.begin), size);
+  if (range.begin < windowBegin_ || range.end > windowBegin_ + window_.size()) {
+    if (size > kWindowSize) {
+      window_.clear();
+      return ReadAt(*file_, range.begin, size);
     }
-    ParseLine(rest.substr(0, end), open);
-    const bool crlf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
-    rest.remove_prefix(end + (crlf ? 2 : 1));
+    window_ = ReadAt(*file_, range.begin, kWindowSize);
+    windowBegin_ = range.begin;
   }
-  FinishSection(open);
-}
-
-void IniFile::ParseLine(std::string_view line, Range*& open) {
-  line = TrimBlanks(line);
-  if (line.empty() || line.front() == ';') return;
-  if (line.front() == '[') {
-    const std::size_t close = line.rfind(']');
-    if (close == std::string_view::npos) return;
-    FinishSection(open);
-    const std::string_view name = TrimBlanks(line.substr(1, close - 1));
-    const auto [section, added] =
-        sections_.try_emplace(name, Range{values_.size(), values_.size()});
-    open = added ? &section->second : nullptr;
-    return;
-  }
-  if (open == nullptr) return;
-  const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return;
-  const std::string_view key = TrimBlanks(line.substr(0, equals));
-  if (key.empty()) return;
-  values_.push_back({key, TrimBlanks(line.substr(equals + 1))});
-}
-
-// Sorts the keys of the section that has just ended and keeps the first value
-// of each key; its values are the last ones in `values_`.
-void IniFile::FinishSection(Range* open) {
-  if (open == nullptr) return;
-  const auto begin = values_.begin() + static_cast<std::ptrdiff_t>(open->begin);
-  std::stable_sort(begin, values_.end(), [](const detail::IniValue& a, const detail::IniValue& b) {
-    return CaseInsensitiveLess(a.key, b.key);
-  });
-  const auto end =
-      std::unique(begin, values_.end(), [](const detail::IniValue& a, const detail::IniValue& b) {
-        return detail::CaseInsensitiveEqual{}(a.key, b.key);
-      });
-  values_.erase(end, values_.end());
-  open->end = values_.size();
+  const auto begin = static_cast<std::size_t>(range.begin - windowBegin_);
+  return window_.substr(std::min(begin, window_.size()), size);
 }
 
 bool IniFile::HasSection(std::string_view section) const noexcept {
-  return sections_.find(section) != sections_.end();
+  return table_.Find(section).has_value();
 }
 
-IniSection IniFile::Section(std::string_view section) const noexcept {
-  const auto found = sections_.find(section);
-  if (found == sections_.end()) return {};
-  return IniSection(std::span<const detail::IniValue>(values_).subspan(
-      found->second.begin, found->second.end - found->second.begin));
+IniSection IniFile::Section(std::string_view section) const {
+  const std::optional<detail::IniByteRange> range = table_.Find(section);
+  if (!range) return {};
+  if (keptBegin_ != range->begin) {
+    kept_ = IniSection(ReadKeys(ReadBytes(*range)));
+    keptBegin_ = range->begin;
+  }
+  return kept_;
 }
 
-std::optional<std::string_view> IniFile::Find(std::string_view section,
-                                              std::string_view key) const noexcept {
-  return Section(section).Find(key);
+std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {
+  const IniSection keys = Section(section);
+  const std::optional<std::string_view> value = keys.Find(key);
+  if (!value) return std::nullopt;
+  return std::string(*value);
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
-  return std::string(Find(section, key).value_or(defaultValue));
+  const IniSection keys = Section(section);
+  return std::string(keys.Find(key).value_or(defaultValue));
 }
 
 }  // namespace lorvane::platform

@@ -1,51 +1,41 @@
 // Reading an INI text file: "[section]" lines, then "key=value" lines.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
+#include <utility>
+
+#include "platform/IniSectionTable.h"
 
 namespace lorvane::platform {
 
 namespace detail {
-
-// Hashing and comparing names without regard to ASCII letter case; other
-// bytes compare as they are.
-struct CaseInsensitiveHash {
-  std::size_t operator()(std::string_view name) const noexcept;
-};
-struct CaseInsensitiveEqual {
-  bool operator()(std::string_view a, std::string_view b) const noexcept;
-};
-
-// One "key=value" line, as views into the file's bytes.
-struct IniValue {
-  std::string_view key;
-  std::string_view value;
-};
-
+// The keys of one section as read from its file.
+struct IniSectionKeys;
 }  // namespace detail
 
-// The keys of one section; a view into its IniFile, valid as long as that is.
-// A missing section is an empty one.
+// The keys of one section, holding their own copy of them: they stay as they
+// are when the file goes on to read other sections or is gone. Copies share
+// the keys. A missing section is an empty one.
 class IniSection {
  public:
   IniSection() noexcept = default;
-  explicit IniSection(std::span<const detail::IniValue> values) noexcept : values_(values) {}
+  explicit IniSection(std::shared_ptr<const detail::IniSectionKeys> keys) noexcept
+      : keys_(std::move(keys)) {}
 
-  // The value of `key`, or nullopt when the section has no such key.
+  // The value of `key`, or nullopt when the section has no such key. The
+  // view lives as long as this section or a copy of it.
   std::optional<std::string_view> Find(std::string_view key) const noexcept;
 
  private:
-  // Sorted by key without regard to case, one value per key.
-  std::span<const detail::IniValue> values_;
+  std::shared_ptr<const detail::IniSectionKeys> keys_;
 };
 
-// The sections and keys of one INI file, read once and held in memory.
+// The sections and keys of one INI file.
 //
 // The reading never fails: any bytes are accepted, and a file that is missing
 // or cannot be read reads as a file without sections. Lines end at LF, CRLF or
@@ -58,57 +48,58 @@ class IniSection {
 // a section appears twice, the first one wins and the later one is ignored
 // (a repeated section with all of its keys).
 //
-// Memory is the file's bytes plus a small record per section and key; names
-// and values are views into those bytes, so the object may be moved but not
-// copied. A section's keys lie side by side, sorted, so a lookup reads a few
-// neighbouring records rather than chasing a node per key.
+// Load reads the file once, in blocks, and keeps only where each section's
+// lines lie; a section's keys are read from the file when the section is
+// asked for. So memory is a small record and the name of each section, the
+// section asked for last (callers ask for the same section several times in
+// a row) and one small block of the file read with it (they mostly go on to
+// the next section). The file stays open for reading while the object lives; it
+// is expected not to change meanwhile. Even a const object is not safe to use
+// from two threads at once: asking for a section changes what is kept.
 class IniFile {
  public:
   // Reads the file at `path`.
   static IniFile Load(const std::string& path);
 
-  // Reads `bytes` as the content of a file.
+  // Reads `bytes` as the content of a file; the object keeps a copy of them.
   static IniFile FromBytes(std::string_view bytes);
 
-  IniFile(IniFile&&) noexcept = default;
-  IniFile& operator=(IniFile&&) noexcept = default;
+  IniFile(IniFile&&) noexcept;
+  IniFile& operator=(IniFile&&) noexcept;
+  ~IniFile();
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
 
-  // True when the file has a section of that name.
+  // True when the file has a section of that name; reads no keys.
   bool HasSection(std::string_view section) const noexcept;
 
   // The section of that name; an empty one when there is none.
-  IniSection Section(std::string_view section) const noexcept;
+  IniSection Section(std::string_view section) const;
 
-  // The value of `key` in `section`, or nullopt when either is missing. The
-  // view lives as long as this object.
-  std::optional<std::string_view> Find(std::string_view section,
-                                       std::string_view key) const noexcept;
+  // The value of `key` in `section`, or nullopt when either is missing.
+  std::optional<std::string> Find(std::string_view section, std::string_view key) const;
 
   // The value of `key` in `section`, or `defaultValue` when either is missing.
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;
 
  private:
-  // Where a section's values lie in `values_`.
-  struct Range {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-  };
+  IniFile();
+  std::string ReadBytes(const detail::IniByteRange& range) const;
 
-  explicit IniFile(std::vector<char> content);
-  void Parse();
-  // `open` is the section that key lines go to; null before the first header
-  // and inside a repeated section.
-  void ParseLine(std::string_view line, Range*& open);
-  void FinishSection(Range* open);
+  detail::IniSectionTable table_;
+  // Where the sections' bytes are read from: the open file of Load, or the
+  // bytes given to FromBytes.
+  std::unique_ptr<std::ifstream> file_;
+  std::string bytes_;
+  // A small block of the file, read from the start of a section that was
+  // asked for; the sections that follow it are cut from here.
+  mutable std::string window_;
+  mutable std::uint64_t windowBegin_ = 0;
 
-  std::vector<char> content_;
-  std::vector<detail::IniValue> values_;
-  std::unordered_map<std::string_view, Range, detail::CaseInsensitiveHash,
-                     detail::CaseInsensitiveEqual>
-      sections_;
+  // The section asked for last, known by where it begins in the file.
+  mutable std::optional<std::uint64_t> keptBegin_;
+  mutable IniSection kept_;
 };
 
 }  // namespace lorvane::platform

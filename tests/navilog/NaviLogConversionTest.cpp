@@ -175,6 +175,40 @@ TEST(ConvertNaviLog, DrawsEachEntryInItsOwnFolderAndTheCourseOnceAfterTheLast) {
   EXPECT_EQ(Between(converted.document, "<description>", "</description>").size(), 3u * 4u);
 }
 
+TEST(ConvertNaviLog, ALongCourseHoldsEveryMatchedPointInOrder) {
+  // Far more drawn points than the course keeps in memory, each at a place
+  // of its own, with every fifth entry not drawn. The first is the sample
+  // point and the last 0,0, whose texts are known; the course must list the
+  // matched points exactly as the entries' own placemarks show them, one
+  // blank between two, none after the last.
+  constexpr int kEntries = 12000;
+  std::string log = Entry(1, "1", "0,0", kSample);
+  for (int n = 2; n < kEntries; ++n) {
+    log += Entry(n, n % 5 == 0 ? "0" : "1", "0,0",
+                 std::to_string(1000 * n) + "," + std::to_string(-700 * n));
+  }
+  log += Entry(kEntries, "1");
+  const Converted converted = Convert(log);
+  ASSERT_EQ(converted.count, kEntries);
+
+  // Each drawn folder shows the raw point, the matched point and the
+  // connection; the course comes last.
+  const std::vector<std::string> coordinates = Coordinates(converted.document);
+  const std::size_t drawn = kEntries - (kEntries - 1) / 5;
+  ASSERT_EQ(coordinates.size(), 3 * drawn + 1);
+  std::string course;
+  for (std::size_t folder = 0; folder < drawn; ++folder) {
+    if (folder > 0) course += ' ';
+    course += coordinates[3 * folder + 1];
+  }
+  EXPECT_TRUE(course.starts_with(std::string(kSampleLon) + "," + std::string(kSampleLat) + ",0 "));
+  EXPECT_TRUE(course.ends_with(" 0,0,0"));
+  EXPECT_TRUE(converted.document.ends_with("<coordinates>" + course +
+                                           "</coordinates></LineString></Placemark>" +
+                                           std::string(kTail)));
+  EXPECT_EQ(XmlProblem(converted.document), "");
+}
+
 TEST(ConvertNaviLog, ShowsEvenHostileValuesAsWellFormedXml) {
   const std::string log = "[entry_1]\ncontext=1\ntime=]]></description></kml>\n"
                           "nextManoverString=<b>B&B \"Zum L\xF6wen\"</b>\x01\x02\n"

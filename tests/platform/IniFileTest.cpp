@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "support/TempFolder.h"
 
@@ -61,10 +62,11 @@ constexpr LookupCase kLookupCases[] = {
 };
 
 TEST(IniFile, FindsValuesByTheIniRules) {
+  ScopedTempFolder folder;
   for (const LookupCase& c : kLookupCases) {
     SCOPED_TRACE(c.what);
-    const IniFile file = IniFile::FromBytes(c.file);
-    EXPECT_EQ(file.Find(c.section, c.key), c.value);
+    EXPECT_EQ(IniFile::FromBytes(c.file).Find(c.section, c.key), c.value);
+    EXPECT_EQ(IniFile::Load(folder.WriteFile("case.ini", c.file)).Find(c.section, c.key), c.value);
   }
 }
 
@@ -136,13 +138,26 @@ TEST(IniFile, FindsEveryKeyOfALargeSectionAndKeepsTheFirstOfEach) {
   EXPECT_EQ(file.Find("after", "k1"), std::nullopt);
 }
 
-TEST(IniFile, ValuesStayValidWhenTheFileIsMoved) {
+TEST(IniFile, ASectionKeepsItsKeysWhileTheFileReadsOthersAndAfterItIsGone) {
   // Short values are where a small-buffer string would have moved its bytes.
-  IniFile first = IniFile::FromBytes("[s]\nk=v\n");
-  const std::string_view before = *first.Find("s", "k");
-  const IniFile moved = std::move(first);
-  EXPECT_EQ(moved.Find("s", "k"), "v");
-  EXPECT_EQ(before, "v");
+  constexpr std::string_view text = "[a]\nk=v\nlong=a value longer than a small buffer\n[b]\nk=w\n";
+  ScopedTempFolder folder;
+  const std::string path = folder.WriteFile("sections.ini", text);
+  for (const bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "Load" : "FromBytes");
+    std::optional<IniFile> file = fromFile ? IniFile::Load(path) : IniFile::FromBytes(text);
+    const IniSection a = file->Section("a");
+    const std::string_view shortValue = *a.Find("k");
+    const std::string_view longValue = *a.Find("long");
+    EXPECT_EQ(file->Find("b", "k"), "w");
+    const IniFile moved = std::move(*file);
+    EXPECT_EQ(moved.Find("A", "k"), "v");
+    EXPECT_EQ(moved.Section("b").Find("k"), "w");
+    file.reset();
+    EXPECT_EQ(shortValue, "v");
+    EXPECT_EQ(longValue, "a value longer than a small buffer");
+    EXPECT_EQ(a.Find("K"), "v");
+  }
 }
 
 }  // namespace
