@@ -265,8 +265,12 @@ void KmlDocument::AdoptRegion(std::uint64_t offset, std::uint64_t length) {
 
 void KmlDocument::MoveBytes(std::uint64_t from, std::uint64_t to, std::uint64_t length) {
   std::vector<char> block(kBufferSize);
-  // Block by block from the end that cannot overwrite bytes not yet moved.
-  const auto moveBlock = [&](std::uint64_t start, std::size_t count) {
+  for (std::uint64_t done = 0; done < length;) {
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), length - done));
+    // From the end that cannot overwrite bytes not yet moved: the first
+    // bytes towards the front, the last ones towards the back.
+    const std::uint64_t start = to < from ? done : length - done - count;
     for (std::size_t read = 0; read < count;) {
       const std::size_t got =
           file_.ReadAt(from + start + read, std::span<char>(block.data() + read, count - read));
@@ -274,19 +278,7 @@ void KmlDocument::MoveBytes(std::uint64_t from, std::uint64_t to, std::uint64_t 
       read += got;
     }
     file_.WriteAt(to + start, std::string_view(block.data(), count));
-  };
-  if (to < from) {
-    for (std::uint64_t done = 0; done < length;) {
-      const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), length - done));
-      moveBlock(done, count);
-      done += count;
-    }
-  } else {
-    for (std::uint64_t left = length; left > 0;) {
-      const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), left));
-      left -= count;
-      moveBlock(left, count);
-    }
+    done += count;
   }
 }
 

@@ -90,12 +90,11 @@ void PositionPipeline::WriteLoop() {
 }
 
 void HandOverPosition(ConversionRun& run) {
+  run.Record.LogBytesRead = run.LogBytesRead;
   if (run.Pipeline == nullptr) {
-    run.Record.LogBytesRead = run.LogBytesRead;
     WritePositionPlacemark(run);
     return;
   }
-  run.Record.LogBytesRead = run.LogBytesRead;
   run.Pipeline->Add(run.Record);
   ++run.PositionCount;
 }

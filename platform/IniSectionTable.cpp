@@ -9,11 +9,6 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kKeptHeaderCapacity = 4096;
 
-unsigned char LowerAscii(char c) noexcept {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
-
 // FNV-1a over the lower-cased bytes.
 std::uint64_t HashIgnoringCase(std::string_view name) noexcept {
   std::uint64_t hash = 14695981039346656037ull;
@@ -24,33 +19,7 @@ std::uint64_t HashIgnoringCase(std::string_view name) noexcept {
   return hash;
 }
 
-bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
-
 }  // namespace
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-bool LessIgnoringCase(std::string_view a, std::string_view b) noexcept {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const unsigned char x = LowerAscii(a[i]);
-    const unsigned char y = LowerAscii(b[i]);
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
-}
-
-std::string_view TrimBlanks(std::string_view text) noexcept {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // A plain loop: find_first_of calls memchr on its set of two once for every
 // byte it passes, which made it the most expensive part of reading a log.

@@ -9,15 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AsciiText.h"
+
 namespace lorvane::platform::detail {
-
-// Names compare without regard to ASCII letter case; other bytes compare as
-// they are.
-bool EqualIgnoringCase(std::string_view a, std::string_view b) noexcept;
-bool LessIgnoringCase(std::string_view a, std::string_view b) noexcept;
-
-// `text` without the blanks (space and tab) at both ends.
-std::string_view TrimBlanks(std::string_view text) noexcept;
 
 // The position of the first CR or LF in `text` from `from` on; npos when
 // there is none.

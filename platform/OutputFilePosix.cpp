@@ -16,6 +16,7 @@
 namespace lorvane::platform {
 namespace {
 
+using detail::ReadSomeAt;
 using detail::WriteAll;
 using detail::WriteAllAt;
 
@@ -49,14 +50,9 @@ void ReplacingOutputFile::WriteAt(std::uint64_t offset, std::string_view bytes) 
 }
 
 std::size_t ReplacingOutputFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const {
-  for (;;) {
-    const ssize_t count =
-        ::pread(handle_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
-    if (count >= 0) return static_cast<std::size_t>(count);
-    if (errno != EINTR) {
-      throw ConversionError("cannot read " + targetPath_ + ": " + SystemMessage());
-    }
-  }
+  const ssize_t count = ReadSomeAt(handle_, buffer, offset);
+  if (count < 0) throw ConversionError("cannot read " + targetPath_ + ": " + SystemMessage());
+  return static_cast<std::size_t>(count);
 }
 
 void ReplacingOutputFile::Resize(std::uint64_t size) {
@@ -157,14 +153,9 @@ void ScratchFile::Append(std::string_view bytes) {
 }
 
 std::size_t ScratchFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const {
-  for (;;) {
-    const ssize_t count =
-        ::pread(handle_, buffer.data(), buffer.size(), static_cast<off_t>(offset));
-    if (count >= 0) return static_cast<std::size_t>(count);
-    if (errno != EINTR) {
-      throw ConversionError("cannot read a scratch file: " + SystemMessage());
-    }
-  }
+  const ssize_t count = ReadSomeAt(handle_, buffer, offset);
+  if (count < 0) throw ConversionError("cannot read a scratch file: " + SystemMessage());
+  return static_cast<std::size_t>(count);
 }
 
 }  // namespace lorvane::platform

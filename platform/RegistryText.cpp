@@ -1,40 +1,22 @@
 #include "platform/RegistryText.h"
 
+#include "platform/AsciiText.h"
+
 namespace lorvane::platform {
 namespace {
 
 constexpr std::string_view kLegacyHeader = "REGEDIT4";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimRight(std::string_view text) {
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string_view TrimLeft(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  return text;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
+using detail::EqualIgnoringCase;
+using detail::StartsWithIgnoringCase;
+using detail::TrimBlanks;
+using detail::TrimLeftBlanks;
+using detail::TrimRightBlanks;
 
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  const char lower = AsciiLower(c);
+  const unsigned char lower = detail::LowerAscii(c);
   if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
   return -1;
 }
@@ -123,23 +105,23 @@ std::string Quoted(std::string_view text) {
 std::optional<std::string> ParseByteList(std::string_view first, LineReader& reader,
                                          std::string& raw) {
   std::string list;
-  std::string_view current = TrimRight(first);
+  std::string_view current = TrimRightBlanks(first);
   while (!current.empty() && current.back() == '\\') {
     list += current.substr(0, current.size() - 1);
     TextLine next;
     if (!reader.Next(next)) return std::nullopt;  // cut off after the '\'
     raw += next.Raw;
-    current = TrimRight(TrimLeft(next.Content));
+    current = TrimBlanks(next.Content);
   }
   list += current;
 
   std::string bytes;
-  std::string_view rest = TrimRight(TrimLeft(list));
+  std::string_view rest = TrimBlanks(list);
   if (rest.empty()) return bytes;
   for (;;) {
     const std::size_t comma = rest.find(',');
     const std::optional<std::uint32_t> byte =
-        ParseHex(TrimRight(TrimLeft(rest.substr(0, comma))), 2, 2);
+        ParseHex(TrimBlanks(rest.substr(0, comma)), 2, 2);
     if (!byte) return std::nullopt;
     bytes += static_cast<char>(*byte);
     if (comma == std::string_view::npos) return bytes;
@@ -151,7 +133,7 @@ std::optional<std::string> ParseByteList(std::string_view first, LineReader& rea
 // forms of the syntax.
 bool ParseValueData(std::string_view data, LineReader& reader, std::string& raw, bool& removed,
                     RegistryValue& value) {
-  data = TrimRight(data);
+  data = TrimRightBlanks(data);
   if (data == "-") {
     removed = true;
     return true;
@@ -198,7 +180,7 @@ std::optional<RegistryText> RegistryText::Parse(std::string_view text) {
   LineReader reader(text);
   TextLine line;
   if (!reader.Next(line)) return std::nullopt;
-  std::string_view header = TrimRight(line.Content);
+  std::string_view header = TrimRightBlanks(line.Content);
   if (header.starts_with(kByteOrderMark)) header.remove_prefix(kByteOrderMark.size());
   if (header != kRegistryTextHeader && header != kLegacyHeader) return std::nullopt;
 
@@ -209,7 +191,7 @@ std::optional<RegistryText> RegistryText::Parse(std::string_view text) {
   while (reader.Next(line)) {
     Entry entry = Line(std::string(line.Raw),
                        result.keyPaths_.empty() ? kNoKey : result.keyPaths_.size() - 1);
-    const std::string_view content = TrimRight(line.Content);
+    const std::string_view content = TrimRightBlanks(line.Content);
     if (content.empty() || content.front() == ';') {
       // A blank line or a comment: kept as it is.
     } else if (content.front() == '[') {
@@ -227,9 +209,9 @@ std::optional<RegistryText> RegistryText::Parse(std::string_view text) {
         if (!name) return std::nullopt;
         entry.Name = std::move(*name);
       }
-      rest = TrimLeft(rest);
+      rest = TrimLeftBlanks(rest);
       if (rest.empty() || rest.front() != '=') return std::nullopt;
-      rest = TrimLeft(rest.substr(1));
+      rest = TrimLeftBlanks(rest.substr(1));
       entry.IsValue = true;
       if (!ParseValueData(rest, reader, entry.Raw, entry.Removed, entry.Value)) {
         return std::nullopt;
@@ -250,7 +232,7 @@ RegistryText RegistryText::Empty() {
 
 bool RegistryText::HasKey(std::string_view keyPath) const noexcept {
   for (const std::string& path : keyPaths_) {
-    if (EqualsIgnoringCase(path, keyPath)) return true;
+    if (EqualIgnoringCase(path, keyPath)) return true;
   }
   return false;
 }
@@ -260,7 +242,7 @@ bool RegistryText::AddKey(std::string_view keyPath) {
   EnsureLastLineEnded();
   // The registry editor sets every key off with a blank line; so does this.
   const std::string& last = entries_.back().Raw;
-  if (!TrimRight(std::string_view(last).substr(0, last.size() - LineEndOf(last).size())).empty()) {
+  if (!TrimRightBlanks(std::string_view(last).substr(0, last.size() - LineEndOf(last).size())).empty()) {
     entries_.push_back(Line(lineEnd_, entries_.back().Key));
   }
   keyPaths_.emplace_back(keyPath);
@@ -274,8 +256,8 @@ std::size_t RegistryText::FindEntry(std::string_view keyPath,
                                     std::string_view name) const noexcept {
   for (std::size_t i = entries_.size(); i > 0; --i) {
     const Entry& entry = entries_[i - 1];
-    if (entry.IsValue && EqualsIgnoringCase(entry.Name, name) &&
-        EqualsIgnoringCase(keyPaths_[entry.Key], keyPath)) {
+    if (entry.IsValue && EqualIgnoringCase(entry.Name, name) &&
+        EqualIgnoringCase(keyPaths_[entry.Key], keyPath)) {
       return i - 1;
     }
   }
@@ -312,7 +294,7 @@ bool RegistryText::SetDword(std::string_view keyPath, std::string_view name,
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& entry = entries_[i];
     if (entry.IsKeyLine) {
-      if (EqualsIgnoringCase(keyPaths_[entry.Key], keyPath)) insertAt = i + 1;
+      if (EqualIgnoringCase(keyPaths_[entry.Key], keyPath)) insertAt = i + 1;
     } else if (entry.IsValue && insertAt != kNoEntry && entry.Key == entries_[insertAt - 1].Key) {
       insertAt = i + 1;
     }
