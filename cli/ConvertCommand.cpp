@@ -4,11 +4,11 @@
 
 #include "cli/ParallelConversions.h"
 #include "cli/ProgressDisplay.h"
-#include "cli/Terminal.h"
 #include "conversion/LogConversion.h"
 #include "options/OptionsStore.h"
 #include "platform/FileSystem.h"
 #include "platform/Shell.h"
+#include "platform/Terminal.h"
 
 namespace lorvane::cli {
 
@@ -39,8 +39,8 @@ int RunConversions(const CommandLine& command, std::ostream& out, std::ostream& 
   // and none of them touches the store.
   const options::ConversionOptions options = EffectiveOptions(command);
 
-  const bool drawBars = !command.Quiet && StandardErrorIsTerminal();
-  ProgressDisplay display(drawBars ? &err : nullptr, drawBars ? StandardErrorColumns() : 0,
+  const bool drawBars = !command.Quiet && platform::StandardErrorIsTerminal();
+  ProgressDisplay display(drawBars ? &err : nullptr, drawBars ? platform::StandardErrorColumns() : 0,
                           command.Logs.size());
 
   ConversionHooks hooks;

@@ -1,18 +1,14 @@
 // lorvane-convert: the command-line converter for batches and servers.
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/CommandLine.h"
 #include "cli/ConvertCommand.h"
+#include "platform/Process.h"
 
 int main(int argc, char* argv[]) {
-#ifdef SIGXFSZ
-  // Past a file-size limit a write then fails and the run is reported and
-  // cleaned up, where the signal would kill the tool mid-document.
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
+  lorvane::platform::KeepRunningPastFileSizeLimit();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const lorvane::cli::ParseResult parsed = lorvane::cli::ParseCommandLine(arguments);
   if (!parsed.Command) {

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t entries = 0;
   try {
     entries = navilog::ConvertNaviLog(workspace.LogPath());
-  } catch (const ConversionError&) {
+  } catch (const platform::ConversionError&) {
     Require(fuzz::ReadWholeFile(documentPath) == kEarlierDocument,
             "a failed conversion touched the earlier document");
     RequireNothingElseLeft(workspace);

@@ -30,7 +30,7 @@ LonLatTexts ReadPosition(const platform::IniFile& log, const std::string& sectio
   const std::string text = log.ReadString(section, key, "0,0");
   const auto position = ParseMercatorPosition(text);
   if (!position) {
-    throw ConversionError(section + ": " + std::string(key) + " \"" + std::string(text) +
+    throw platform::ConversionError(section + ": " + std::string(key) + " \"" + std::string(text) +
                           "\" is not a position of two whole numbers");
   }
   const auto [longitude, latitude] = MercatorToLonLat(position->first, position->second);

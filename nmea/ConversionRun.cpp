@@ -34,7 +34,7 @@ class BlockReader {
   // opening; a file that ends before it was cut short while being read.
   std::span<const char> NextBlock() {
     const std::size_t count = input_.Read(block_);
-    if (count == 0) throw ConversionError("the log ended before its size was read");
+    if (count == 0) throw platform::ConversionError("the log ended before its size was read");
     return {block_.data(), count};
   }
 

@@ -77,7 +77,7 @@ class BackgroundSpill {
     try {
       writer_ = std::thread([this] { WriteLoop(); });
     } catch (const std::system_error& error) {
-      throw ConversionError(std::string("cannot start writing a scratch file: ") + error.what());
+      throw platform::ConversionError(std::string("cannot start writing a scratch file: ") + error.what());
     }
   }
 
@@ -274,7 +274,7 @@ void KmlDocument::MoveBytes(std::uint64_t from, std::uint64_t to, std::uint64_t 
     for (std::size_t read = 0; read < count;) {
       const std::size_t got =
           file_.ReadAt(from + start + read, std::span<char>(block.data() + read, count - read));
-      if (got == 0) throw ConversionError("cannot read back " + file_.TargetPath());
+      if (got == 0) throw platform::ConversionError("cannot read back " + file_.TargetPath());
       read += got;
     }
     file_.WriteAt(to + start, std::string_view(block.data(), count));

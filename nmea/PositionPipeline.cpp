@@ -75,7 +75,7 @@ void PositionPipeline::WriteLoop() {
       writer_.Record = batch[i];
       try {
         WritePositionPlacemark(writer_);
-      } catch (const ConversionError&) {
+      } catch (const platform::ConversionError&) {
         failure = std::current_exception();
       } catch (const std::exception&) {
         // As in the reading thread: a position that fails is dropped.

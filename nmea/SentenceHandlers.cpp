@@ -76,7 +76,7 @@ template <typename Step>
 void Guarded(Step&& step) {
   try {
     step();
-  } catch (const ConversionError&) {
+  } catch (const platform::ConversionError&) {
     throw;
   } catch (const std::exception&) {
   }

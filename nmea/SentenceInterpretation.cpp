@@ -61,7 +61,7 @@ void FinishOpenEpoch(ConversionRun& run) {
   if (!run.Record.EpochOpen) return;
   try {
     HandOverPosition(run);
-  } catch (const ConversionError&) {
+  } catch (const platform::ConversionError&) {
     throw;
   } catch (const std::exception&) {
     // Like any other flush: a failing position is dropped, the run goes on.

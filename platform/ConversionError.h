@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace lorvane {
+namespace lorvane::platform {
 
 // A failure that ends a conversion: a file that cannot be opened, read,
 // created or written, or a value that a converter cannot do without. The
@@ -15,4 +15,4 @@ class ConversionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-}  // namespace lorvane
+}  // namespace lorvane::platform

@@ -40,13 +40,13 @@ constexpr std::size_t kWindowSize = 16u << 10;
 // Lines of a section never start a section (the table cut the file there),
 // so a line starting with '[' is one without ']', of no known form.
 void ReadKeyLine(std::string_view line, std::vector<IniValue>& values) {
-  line = detail::TrimBlanks(line);
+  line = TrimBlanks(line);
   if (line.empty() || line.front() == ';' || line.front() == '[') return;
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return;
-  const std::string_view key = detail::TrimBlanks(line.substr(0, equals));
+  const std::string_view key = TrimBlanks(line.substr(0, equals));
   if (key.empty()) return;
-  values.push_back({key, detail::TrimBlanks(line.substr(equals + 1))});
+  values.push_back({key, TrimBlanks(line.substr(equals + 1))});
 }
 
 // The keys of a section's lines, the first value of each.
@@ -67,11 +67,11 @@ std::shared_ptr<const detail::IniSectionKeys> ReadKeys(std::string text) {
   }
   std::vector<IniValue>& values = keys->values;
   std::stable_sort(values.begin(), values.end(), [](const IniValue& a, const IniValue& b) {
-    return detail::LessIgnoringCase(a.key, b.key);
+    return LessIgnoringCase(a.key, b.key);
   });
   values.erase(std::unique(values.begin(), values.end(),
                            [](const IniValue& a, const IniValue& b) {
-                             return detail::EqualIgnoringCase(a.key, b.key);
+                             return EqualIgnoringCase(a.key, b.key);
                            }),
                values.end());
   return keys;
@@ -94,8 +94,8 @@ std::optional<std::string_view> IniSection::Find(std::string_view key) const noe
   const std::vector<IniValue>& values = keys_->values;
   const auto found = std::lower_bound(
       values.begin(), values.end(), key,
-      [](const IniValue& v, std::string_view k) { return detail::LessIgnoringCase(v.key, k); });
-  if (found == values.end() || !detail::EqualIgnoringCase(found->key, key)) return std::nullopt;
+      [](const IniValue& v, std::string_view k) { return LessIgnoringCase(v.key, k); });
+  if (found == values.end() || !EqualIgnoringCase(found->key, key)) return std::nullopt;
   return found->value;
 }
 

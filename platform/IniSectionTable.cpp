@@ -13,7 +13,7 @@ constexpr std::size_t kKeptHeaderCapacity = 4096;
 std::uint64_t HashIgnoringCase(std::string_view name) noexcept {
   std::uint64_t hash = 14695981039346656037ull;
   for (const char c : name) {
-    hash ^= LowerAscii(c);
+    hash ^= static_cast<unsigned char>(LowerAscii(c));
     hash *= 1099511628211ull;
   }
   return hash;

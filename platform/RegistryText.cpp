@@ -8,18 +8,6 @@ namespace {
 constexpr std::string_view kLegacyHeader = "REGEDIT4";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-using detail::EqualIgnoringCase;
-using detail::StartsWithIgnoringCase;
-using detail::TrimBlanks;
-using detail::TrimLeftBlanks;
-using detail::TrimRightBlanks;
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  const unsigned char lower = detail::LowerAscii(c);
-  if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
-  return -1;
-}
 
 // Reads `text` as a whole as a hex number of `minDigits` to `maxDigits` digits.
 std::optional<std::uint32_t> ParseHex(std::string_view text, std::size_t minDigits,

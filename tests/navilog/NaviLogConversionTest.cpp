@@ -248,7 +248,7 @@ TEST(ConvertNaviLog, AnUnreadablePositionStopsAndKeepsTheEarlierDocument) {
     const std::string logPath = folder.WriteFile(
         "drive.navi.log", Entry(1, "1") + "[entry_2]\ncontext=1\n" + std::string(c.key) + "=" +
                               std::string(c.value) + "\n" + Entry(3, "1"));
-    EXPECT_THROW(ConvertNaviLog(logPath), ConversionError);
+    EXPECT_THROW(ConvertNaviLog(logPath), platform::ConversionError);
     EXPECT_EQ(ReadFileBytes(earlier), "earlier document");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"drive.navi.log", "drive.navi.log.kml"}));
   }
@@ -280,7 +280,7 @@ TEST(ConvertNaviLog, ADocumentThatCannotBeCreatedIsAnError) {
   placement.ProbeSucceeds = false;
   placement.TempFolderValue = logFolder.Path() + "no-such-folder/";
   const std::string logPath = logFolder.WriteFile("drive.navi.log", Entry(1, "1"));
-  EXPECT_THROW(ConvertNaviLog(logPath, placement), ConversionError);
+  EXPECT_THROW(ConvertNaviLog(logPath, placement), platform::ConversionError);
   EXPECT_EQ(logFolder.Names(), std::vector<std::string>{"drive.navi.log"});
 }
 

@@ -139,14 +139,14 @@ TEST(ConvertNmeaLog, AFailedRunKeepsTheEarlierDocumentAndLeavesNothingBehind) {
   // nobody can cut it short meanwhile.)
   EXPECT_THROW(ConvertNmeaLog(logPath, {},
                               [&](std::string_view) { ASSERT_EQ(::truncate(logPath.c_str(), 0), 0); }),
-               ConversionError);
+               platform::ConversionError);
   EXPECT_EQ(ReadFileBytes(logPath + ".kml"), "earlier document");
 #endif
 
   // Any failure that passes through the run.
   folder.WriteFile("track.nmea", log);
-  EXPECT_THROW(ConvertNmeaLog(logPath, {}, [](std::string_view) { throw ConversionError("stop"); }),
-               ConversionError);
+  EXPECT_THROW(ConvertNmeaLog(logPath, {}, [](std::string_view) { throw platform::ConversionError("stop"); }),
+               platform::ConversionError);
   EXPECT_EQ(ReadFileBytes(logPath + ".kml"), "earlier document");
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"track.nmea", "track.nmea.kml"}));
 }
@@ -157,7 +157,7 @@ TEST(ConvertNmeaLog, FailsWhenTheDocumentCannotBeCreated) {
   fakes::FakePlacementSystem placement;
   placement.TempFolderValue = folder.Path() + "missing/";
   placement.ProbeSucceeds = false;
-  EXPECT_THROW(ConvertNmeaLog(logPath, {}, {}, placement), ConversionError);
+  EXPECT_THROW(ConvertNmeaLog(logPath, {}, {}, placement), platform::ConversionError);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"track.nmea"});
 }
 

@@ -98,7 +98,7 @@ TEST(KmlDocument, AppearsUnderItsNameOnlyWhenCommitted) {
 
 TEST(KmlDocument, CannotBeCreatedInAMissingFolder) {
   support::ScopedTempFolder folder;
-  EXPECT_THROW(KmlDocument(folder.Path() + "missing/track.kml"), ConversionError);
+  EXPECT_THROW(KmlDocument(folder.Path() + "missing/track.kml"), platform::ConversionError);
 }
 
 }  // namespace

@@ -332,7 +332,7 @@ TEST(WritePositionPlacemarkFailure, ClosesTheBegunPlacemarkAndPassesTheErrorOn) 
   // "<Placemark>" and "</Placemark>" fit, the description does not.
   LeaveRoom(run.PositionsSection, 11 + 12 + 5);
 
-  EXPECT_THROW(WritePositionPlacemark(run), ConversionError);
+  EXPECT_THROW(WritePositionPlacemark(run), platform::ConversionError);
   EXPECT_TRUE(SectionText(run.PositionsSection).ends_with("x<Placemark></Placemark>"));
   EXPECT_EQ(SectionText(run.PlainTrackSection), "");
   EXPECT_EQ(SectionText(run.ProfileTrackSection), "");
@@ -353,7 +353,7 @@ TEST(WritePositionPlacemarkFailure, LeavesTheHdopSumAloneWhenTheScaleCannotBeWri
   // After the colour neither scale text fits any more, "</Placemark>" does.
   LeaveRoom(run.PositionsSection, upToScale + 15);
 
-  EXPECT_THROW(WritePositionPlacemark(run), ConversionError);
+  EXPECT_THROW(WritePositionPlacemark(run), platform::ConversionError);
   EXPECT_TRUE(SectionText(run.PositionsSection).ends_with("</color></Placemark>"));
   EXPECT_EQ(run.HdopSum, 0.0L);
   EXPECT_EQ(run.SatellitesUsedSum, 7);

@@ -160,9 +160,9 @@ TEST_F(WindowsFilesTest, ALogIsReadWithoutSharing) {
   // A log that another program holds open is not read at all.
   ForeignHandle writer(log, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
   ASSERT_TRUE(writer.Open());
-  EXPECT_THROW(InputFile{log}, ConversionError);
-  EXPECT_THROW(InputFile{folder.Path() + "Logs"}, ConversionError);
-  EXPECT_THROW(InputFile{folder.Path() + "missing.nmea"}, ConversionError);
+  EXPECT_THROW(InputFile{log}, platform::ConversionError);
+  EXPECT_THROW(InputFile{folder.Path() + "Logs"}, platform::ConversionError);
+  EXPECT_THROW(InputFile{folder.Path() + "missing.nmea"}, platform::ConversionError);
 }
 
 TEST_F(WindowsFilesTest, ADocumentReplacesAnEarlierOneOnlyWhenCommitted) {
@@ -193,7 +193,7 @@ TEST_F(WindowsFilesTest, ADocumentThatCannotReplaceItsTargetLeavesNothingBehind)
     SCOPED_TRACE(target);
     ReplacingOutputFile output(target);
     output.Write("<kml/>");
-    EXPECT_THROW(output.Commit(), ConversionError);
+    EXPECT_THROW(output.Commit(), platform::ConversionError);
   }
   EXPECT_TRUE(FolderExists(folder.Path() + "Logs"));
   EXPECT_EQ(ReadFileBytes(viewed), "shown");

@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "cli/Terminal.h"
+#include "platform/Terminal.h"
 
-namespace lorvane::cli {
+namespace lorvane::platform {
 
 bool StandardErrorIsTerminal() noexcept {
   const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
@@ -25,4 +25,4 @@ std::size_t StandardErrorColumns() noexcept {
   return 80;
 }
 
-}  // namespace lorvane::cli
+}  // namespace lorvane::platform

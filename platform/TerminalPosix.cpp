@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "cli/Terminal.h"
+#include "platform/Terminal.h"
 
-namespace lorvane::cli {
+namespace lorvane::platform {
 
 bool StandardErrorIsTerminal() noexcept {
   if (::isatty(STDERR_FILENO) != 1) return false;
@@ -20,4 +20,4 @@ std::size_t StandardErrorColumns() noexcept {
   return 80;
 }
 
-}  // namespace lorvane::cli
+}  // namespace lorvane::platform

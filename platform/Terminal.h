@@ -1,9 +1,9 @@
-// What lorvane-convert needs to know about the terminal it may draw on.
+// The terminal on standard error, where lorvane-convert draws its progress.
 #pragma once
 
 #include <cstddef>
 
-namespace lorvane::cli {
+namespace lorvane::platform {
 
 // True when standard error is a terminal that understands cursor movement:
 // a terminal device whose TERM is set and is not "dumb".
@@ -13,4 +13,4 @@ bool StandardErrorIsTerminal() noexcept;
 // does not tell.
 std::size_t StandardErrorColumns() noexcept;
 
-}  // namespace lorvane::cli
+}  // namespace lorvane::platform

@@ -1,0 +1,13 @@
+#include <windows.h>
+
+#include "platform/Process.h"
+
+namespace lorvane::platform {
+
+std::uint64_t ProcessId() noexcept { return ::GetCurrentProcessId(); }
+
+// Windows has no per-process file-size limit: a full disk is the only bound,
+// and it fails the write itself.
+void KeepRunningPastFileSizeLimit() noexcept {}
+
+}  // namespace lorvane::platform
