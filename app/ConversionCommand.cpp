@@ -1,14 +1,8 @@
 #include "app/ConversionCommand.h"
 
-#include "platform/FileSystem.h"
+#include "conversion/DesktopHandOver.h"
 
 namespace lorvane::app {
-
-std::string DocumentFolder(std::string_view documentPath) {
-  const std::size_t nameStart = platform::FileNameStart(documentPath);
-  if (nameStart == 0) return std::string(".") + platform::PreferredSeparator();
-  return std::string(documentPath.substr(0, nameStart));
-}
 
 conversion::ConversionOutcome ConvertAndOpen(const std::string& logPath,
                                              const options::ConversionOptions& options,
@@ -20,10 +14,8 @@ conversion::ConversionOutcome ConvertAndOpen(const std::string& logPath,
       conversion::ConvertLog(logPath, options, progress, placement);
   if (outcome.Status != conversion::ConversionStatus::Converted) {
     messages.ShowMessage(std::string(outcome.Message), caption);
-  } else if (options.StartGoogleEarthAfterConversion) {
-    shell.Open(outcome.DocumentPath);
   } else {
-    shell.Open(DocumentFolder(outcome.DocumentPath));
+    shell.Open(conversion::OpenTarget(outcome.DocumentPath, options));
   }
   return outcome;
 }

@@ -13,11 +13,6 @@
 
 namespace lorvane::app {
 
-// The folder that holds `documentPath`: the path up to and including its last
-// separator, or "./" (the current folder, where a bare name is written) when
-// it has none.
-std::string DocumentFolder(std::string_view documentPath);
-
 // Converts the log at `logPath` and then, on success, opens the document
 // (`StartGoogleEarthAfterConversion`) or its folder through `shell`; on
 // failure shows the outcome's one message with `caption` and opens nothing.

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "bench/NmeaLogGenerator.h"
+#include "fakes/ImmediatePositions.h"
+#include "fakes/RecordingTarget.h"
 #include "nmea/ConversionRun.h"
-#include "nmea/FieldParsing.h"
-#include "nmea/NumberFormat.h"
+#include "kml/NumberWriting.h"
+#include "nmea/FieldCutting.h"
 #include "nmea/PositionPlacemark.h"
 #include "nmea/SentenceAssembly.h"
 #include "nmea/SentenceInterpretation.h"
@@ -84,7 +86,7 @@ void BM_CoordinateFormatting(benchmark::State& state) {
   for (auto _ : state) {
     for (const double value : values) {
       out.clear();
-      lorvane::nmea::AppendFormattedNumber(out, value);
+      lorvane::kml::AppendFormattedNumber(out, value);
       benchmark::DoNotOptimize(out.data());
     }
   }
@@ -98,7 +100,7 @@ void BM_FixedFormatting(benchmark::State& state) {
   for (auto _ : state) {
     for (const long double value : values) {
       out.clear();
-      lorvane::nmea::AppendFixed(out, value, 4, 1, ".");
+      lorvane::kml::AppendFixed(out, value, 4, 1, ".");
       benchmark::DoNotOptimize(out.data());
     }
   }
@@ -120,21 +122,29 @@ constexpr std::string_view kEpoch[] = {
 // memory, so that the disk stays out of the measurement.
 constexpr std::int64_t kPositionsPerRun = 1000;
 
+// A reading side that writes each finished position at once.
+struct ReadingRun {
+  explicit ReadingRun(const lorvane::options::ConversionOptions& options) : positions(options) {}
+  lorvane::fakes::ImmediatePositions positions;
+  lorvane::fakes::RecordingTarget waypoints;
+  ConversionRun run{positions.Output.Options, positions, waypoints};
+};
+
 void BM_PositionPlacemark(benchmark::State& state) {
   const lorvane::options::ConversionOptions options;
-  std::unique_ptr<ConversionRun> run;
+  std::unique_ptr<ReadingRun> reading;
   std::int64_t written = 0;
   for (auto _ : state) {
     if (written++ % kPositionsPerRun == 0) {
       state.PauseTiming();
-      run = std::make_unique<ConversionRun>(options, ".");
+      reading = std::make_unique<ReadingRun>(options);
       for (const std::string_view sentence : kEpoch) {
-        run->SentenceText = sentence;
-        lorvane::nmea::InterpretSentence(*run);
+        reading->run.SentenceText = sentence;
+        lorvane::nmea::InterpretSentence(reading->run);
       }
       state.ResumeTiming();
     }
-    lorvane::nmea::WritePositionPlacemark(*run);
+    lorvane::nmea::WritePositionPlacemark(reading->positions.Output, reading->run.Record);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -144,14 +154,14 @@ BENCHMARK(BM_PositionPlacemark);
 // a conversion apart from reading and writing files.
 void BM_WholeEpoch(benchmark::State& state) {
   const lorvane::options::ConversionOptions options;
-  std::unique_ptr<ConversionRun> run;
+  std::unique_ptr<ReadingRun> reading;
   std::int64_t epochs = 0;
   std::string rmc(kEpoch[0]);
   std::string gga(kEpoch[1]);
   for (auto _ : state) {
     if (epochs % kPositionsPerRun == 0) {
       state.PauseTiming();
-      run = std::make_unique<ConversionRun>(options, ".");
+      reading = std::make_unique<ReadingRun>(options);
       state.ResumeTiming();
     }
     // A new second each time, so that every epoch is finished and written.
@@ -161,8 +171,8 @@ void BM_WholeEpoch(benchmark::State& state) {
     ++epochs;
     for (const std::string_view sentence : {std::string_view(rmc), std::string_view(gga),
                                             kEpoch[2], kEpoch[3], kEpoch[4], kEpoch[5]}) {
-      run->SentenceText = sentence;
-      lorvane::nmea::InterpretSentence(*run);
+      reading->run.SentenceText = sentence;
+      lorvane::nmea::InterpretSentence(reading->run);
     }
   }
   state.SetItemsProcessed(state.iterations());

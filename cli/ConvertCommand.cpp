@@ -4,9 +4,9 @@
 
 #include "cli/ParallelConversions.h"
 #include "cli/ProgressDisplay.h"
+#include "conversion/DesktopHandOver.h"
 #include "conversion/LogConversion.h"
 #include "options/OptionsStore.h"
-#include "platform/FileSystem.h"
 #include "platform/Shell.h"
 #include "platform/Terminal.h"
 
@@ -27,13 +27,6 @@ options::ConversionOptions EffectiveOptions(const CommandLine& command) {
   return EffectiveOptions(command, registry);
 }
 
-std::string OpenTarget(std::string_view documentPath, const options::ConversionOptions& options) {
-  if (options.StartGoogleEarthAfterConversion) return std::string(documentPath);
-  const std::size_t nameStart = platform::FileNameStart(documentPath);
-  if (nameStart == 0) return std::string(".") + platform::PreferredSeparator();
-  return std::string(documentPath.substr(0, nameStart));
-}
-
 int RunConversions(const CommandLine& command, std::ostream& out, std::ostream& err) {
   // Read once, before any job starts: every conversion sees the same options
   // and none of them touches the store.
@@ -52,7 +45,7 @@ int RunConversions(const CommandLine& command, std::ostream& out, std::ostream& 
   hooks.Report = [&](std::size_t index, const conversion::ConversionOutcome& outcome) {
     if (outcome.Status == conversion::ConversionStatus::Converted) {
       display.Print(out, outcome.DocumentPath + '\t' + std::to_string(outcome.Count) + '\n');
-      if (command.Open) platform::OpenWithDesktop(OpenTarget(outcome.DocumentPath, options));
+      if (command.Open) platform::OpenWithDesktop(conversion::OpenTarget(outcome.DocumentPath, options));
     } else {
       display.Print(err, command.Logs[index] + ": " + std::string(outcome.Message) + '\n');
     }

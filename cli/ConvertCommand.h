@@ -20,12 +20,6 @@ options::ConversionOptions EffectiveOptions(const CommandLine& command,
 // The same with the current user's store.
 options::ConversionOptions EffectiveOptions(const CommandLine& command);
 
-// What --open hands to the desktop for a document: the document itself, or
-// the folder that holds it (up to and including its last separator, "./"
-// for a bare name) when StartGoogleEarthAfterConversion is off, as the
-// window does.
-std::string OpenTarget(std::string_view documentPath, const options::ConversionOptions& options);
-
 // Converts every log of the command line, up to command.Jobs at once, with
 // the options read once before the first one starts. Prints one line on
 // `out` per document ("path<TAB>count") and one on `err` per failure

@@ -49,16 +49,9 @@ conversion::ConversionOutcome ConvertOne(const std::string& logPath, std::size_t
                                                            : nmea::ProgressCallback();
     return convert(logPath, progress);
   } catch (const std::exception& error) {
-    conversion::ConversionOutcome outcome;
-    outcome.Status = conversion::ConversionStatus::Failed;
-    outcome.Message = conversion::kParsingErrorMessage;
-    outcome.Detail = error.what();
-    return outcome;
+    return conversion::FailedOutcome(error.what());
   } catch (...) {
-    conversion::ConversionOutcome outcome;
-    outcome.Status = conversion::ConversionStatus::Failed;
-    outcome.Message = conversion::kParsingErrorMessage;
-    return outcome;
+    return conversion::FailedOutcome({});
   }
 }
 

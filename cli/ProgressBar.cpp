@@ -1,8 +1,7 @@
 #include "cli/ProgressBar.h"
 
 #include <algorithm>
-#include <charconv>
-#include <iterator>
+#include <string>
 
 #include "platform/FileSystem.h"
 
@@ -12,12 +11,6 @@ namespace {
 constexpr std::size_t kBarWidth = 20;
 constexpr std::string_view kEllipsis = "...";
 constexpr std::size_t kShortestName = 8;
-
-std::string Decimal(std::int64_t value) {
-  char digits[24];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-  return std::string(digits, end);
-}
 
 // `name` in at most `width` characters; a cut keeps its end, where the
 // distinguishing part of a log's name usually is.
@@ -32,10 +25,10 @@ std::string Fitted(std::string_view name, std::size_t width) {
 std::string FormatProgressLine(std::string_view logPath, std::int32_t positions,
                                std::int64_t percent, std::size_t columns) {
   percent = std::clamp<std::int64_t>(percent, 0, 100);
-  std::string percentText = Decimal(percent);
+  std::string percentText = std::to_string(percent);
   percentText.insert(0, 3 - percentText.size(), ' ');
   const std::string tail =
-      " " + percentText + "%  " + Decimal(positions) + (positions == 1 ? " position" : " positions");
+      " " + percentText + "%  " + std::to_string(positions) + (positions == 1 ? " position" : " positions");
 
   const auto filled = static_cast<std::size_t>(percent) * kBarWidth / 100;
   const std::string bar =

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "nmea/ConversionRun.h"
+#include "nmea/ConversionProgress.h"
 #include "options/ConversionOptions.h"
 #include "util/MailTools.h"
 
@@ -15,26 +15,26 @@ namespace lorvane::conversion {
 inline constexpr std::string_view kNoNaviLogDataMessage = "Error: No Navi Log data found in file.";
 inline constexpr std::string_view kNoNmeaDataMessage = "Error: No NMEA data found in file.";
 inline constexpr std::string_view kParsingErrorMessage = "Error: error when parsing data";
-inline constexpr std::string_view kKmlNotCreatedMessage = "Error: KML file could not be created.";
 
 enum class ConversionStatus {
-  Converted,        // the document exists; Count is above 0
-  NoData,           // the converter found nothing (also: no such log)
-  Failed,           // the converter raised an error
-  DocumentMissing,  // the converter counted data, but no document is there
+  Converted,  // the document is in place; Count is above 0
+  NoData,     // the converter found nothing (also: no such log)
+  Failed,     // the converter raised an error
 };
 
 struct ConversionOutcome {
   ConversionStatus Status = ConversionStatus::NoData;
   std::int32_t Count = 0;
-  // Where the document is (or was to be): GetWritableFileName of the log
-  // path with ".kml" appended, asked after the run.
+  // Where the converter put the document; empty when it wrote none.
   std::string DocumentPath;
   // The user's message for every status but Converted.
   std::string_view Message;
   // What the error said, for a Failed outcome.
   std::string Detail;
 };
+
+// The outcome of a conversion that raised an error saying `detail`.
+ConversionOutcome FailedOutcome(std::string detail);
 
 // True when the log goes to the navigation-log converter: its path,
 // upper-cased in ASCII, contains ".NAVI.LOG" anywhere.

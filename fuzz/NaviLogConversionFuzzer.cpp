@@ -15,7 +15,7 @@
 #include "fuzz/FuzzWorkspace.h"
 #include "navilog/NaviLogConversion.h"
 #include "navilog/NaviLogEntry.h"
-#include "nmea/FieldParsing.h"
+#include "kml/NumberReading.h"
 #include "platform/ConversionError.h"
 #include "platform/IniFile.h"
 #include "util/MailTools.h"
@@ -49,7 +49,7 @@ ExpectedEntries ReadEntries(std::string_view logBytes) {
     const auto context = log.Find(navilog::EntrySectionName(entry), "context");
     if (!context || *context == navilog::kMissingValue) break;
     expected.read = entry;
-    if (nmea::ParseInteger(*context).value_or(0) == 1) {
+    if (kml::ParseInteger(*context).value_or(0) == 1) {
       expected.drawnFolders.push_back("NaviLogPoint " + std::to_string(entry));
     }
   }
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::int32_t entries = 0;
   try {
-    entries = navilog::ConvertNaviLog(workspace.LogPath());
+    entries = navilog::ConvertNaviLog(workspace.LogPath()).Count;
   } catch (const platform::ConversionError&) {
     Require(fuzz::ReadWholeFile(documentPath) == kEarlierDocument,
             "a failed conversion touched the earlier document");

@@ -15,7 +15,7 @@
 
 #include "fuzz/DocumentTree.h"
 #include "fuzz/FuzzWorkspace.h"
-#include "nmea/ConversionRun.h"
+#include "nmea/NmeaLogConversion.h"
 #include "nmea/SentenceAssembly.h"
 #include "options/ConversionOptions.h"
 #include "util/MailTools.h"
@@ -75,7 +75,7 @@ struct Converted {
 
 Converted Convert(const fuzz::FuzzWorkspace& workspace, const options::ConversionOptions& options) {
   Converted converted;
-  converted.positions = nmea::ConvertNmeaLog(workspace.LogPath(), options);
+  converted.positions = nmea::ConvertNmeaLog(workspace.LogPath(), options).Count;
   const std::string documentPath = util::GetWritableFileName(workspace.LogPath() + ".kml");
   const std::string document = fuzz::ReadWholeFile(documentPath);
 

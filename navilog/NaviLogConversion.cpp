@@ -3,20 +3,23 @@
 #include "navilog/NaviLogCourse.h"
 #include "navilog/NaviLogEntry.h"
 #include "navilog/NaviLogPlacemarks.h"
-#include "nmea/FieldParsing.h"
-#include "nmea/KmlSink.h"
+#include "kml/KmlTarget.h"
+#include "kml/KmlLine.h"
+#include "kml/KmlDocument.h"
+#include "kml/KmlFrame.h"
+#include "kml/NumberReading.h"
 #include "platform/IniFile.h"
 
 namespace lorvane::navilog {
 namespace {
 
-using nmea::WriteKmlLine;
+using kml::WriteKmlLine;
 
 // The document has no Document element: the name and the one folder stand
 // directly in the kml element.
-void WriteHead(nmea::KmlTarget& document) {
-  WriteKmlLine(document, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  WriteKmlLine(document, "<kml xmlns=\"http://earth.google.com/kml/2.1\">");
+void WriteHead(kml::KmlTarget& document) {
+  WriteKmlLine(document, kml::kXmlDeclaration);
+  WriteKmlLine(document, kml::kKmlStartTag);
   WriteKmlLine(document, "<name>NaviLog</name>");
   WriteKmlLine(document, "<Folder>");
 }
@@ -24,14 +27,15 @@ void WriteHead(nmea::KmlTarget& document) {
 // A context that is not a whole number counts as 0, so only an entry marked
 // with 1 is drawn.
 bool IsDrawn(std::string_view context) noexcept {
-  return nmea::ParseInteger(context).value_or(0) == 1;
+  return kml::ParseInteger(context).value_or(0) == 1;
 }
 
 }  // namespace
 
-std::int32_t ConvertNaviLog(const std::string& logPath, const util::PlacementSystem& placement) {
+kml::WrittenDocument ConvertNaviLog(const std::string& logPath,
+                                    const util::PlacementSystem& placement) {
   const platform::IniFile log = platform::IniFile::Load(logPath);
-  nmea::KmlDocument document(util::GetWritableFileName(logPath + ".kml", placement));
+  kml::KmlDocument document(util::GetWritableFileName(logPath + ".kml", placement));
   WriteHead(document);
 
   CourseLine course;
@@ -47,9 +51,8 @@ std::int32_t ConvertNaviLog(const std::string& logPath, const util::PlacementSys
   // document grow with the square of the log.
   if (entriesRead > 0) WriteCoursePlacemark(document, course);
   WriteKmlLine(document, "</Folder>");
-  WriteKmlLine(document, "</kml>");
-  document.Commit();
-  return entriesRead;
+  WriteKmlLine(document, kml::kKmlEndTag);
+  return {entriesRead, document.Commit()};
 }
 
 }  // namespace lorvane::navilog

@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "navilog/Mercator.h"
-#include "navilog/NaviLogDescription.h"
+#include "kml/WrittenDocument.h"
 #include "util/MailTools.h"
 
 namespace lorvane::navilog {
@@ -21,14 +20,15 @@ namespace lorvane::navilog {
 // an entry whose `context` reads as the whole number 1 is drawn (a folder with
 // its raw point, matched point and the connection between them). After the
 // last entry one course placemark "Verlauf" runs through the matched points
-// of all drawn entries. Returns the number of entries read; a missing log
-// reads as a log without entries, gives 0 and still gets its (empty)
-// document.
+// of all drawn entries. Returns the number of entries read and the
+// document's path; a missing log reads as a log without entries, gives 0 and
+// still gets its (empty) document.
 //
-// Throws ConversionError when a position of a drawn entry cannot be read or
+// Throws platform::ConversionError when a position of a drawn entry cannot be read or
 // the document cannot be written; the document is put in place only when it
 // is complete, so a failure leaves an earlier document of that name as it was.
-std::int32_t ConvertNaviLog(const std::string& logPath,
-                            const util::PlacementSystem& placement = util::SystemPlacement());
+kml::WrittenDocument ConvertNaviLog(const std::string& logPath,
+                                    const util::PlacementSystem& placement =
+                                        util::SystemPlacement());
 
 }  // namespace lorvane::navilog

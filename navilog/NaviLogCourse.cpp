@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "kml/KmlLine.h"
+
 namespace lorvane::navilog {
 
 // The blank goes before every tuple but the first, not after each: the copy
@@ -14,10 +16,10 @@ void CourseLine::Add(std::string_view longitude, std::string_view latitude) {
   tuple += ',';
   tuple += latitude;
   tuple += ",0";
-  nmea::WriteKmlLine(coordinates_, tuple);
+  kml::WriteKmlLine(coordinates_, tuple);
   empty_ = false;
 }
 
-void CourseLine::CopyTo(nmea::KmlTarget& target) const { coordinates_.CopyTo(target); }
+void CourseLine::CopyTo(kml::KmlTarget& target) const { coordinates_.CopyTo(target); }
 
 }  // namespace lorvane::navilog

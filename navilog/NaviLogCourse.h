@@ -4,7 +4,8 @@
 
 #include <string_view>
 
-#include "nmea/KmlSink.h"
+#include "kml/KmlTarget.h"
+#include "kml/KmlSection.h"
 
 namespace lorvane::navilog {
 
@@ -21,11 +22,11 @@ class CourseLine {
 
   // Appends the coordinates, nothing for a course without points, to
   // `target`; throws ConversionError.
-  void CopyTo(nmea::KmlTarget& target) const;
+  void CopyTo(kml::KmlTarget& target) const;
 
  private:
   // Untrimmed: its texts are pieces of one line of the document.
-  nmea::KmlSection coordinates_{false};
+  kml::KmlSection coordinates_{false};
   bool empty_ = true;
 };
 

@@ -5,7 +5,10 @@
 #include <string_view>
 
 #include "navilog/NaviLogEntry.h"
-#include "nmea/KmlEscaping.h"
+#include "kml/KmlTarget.h"
+#include "kml/KmlLine.h"
+#include "kml/KmlEscaping.h"
+#include "kml/TextEncoding.h"
 
 namespace lorvane::navilog {
 namespace {
@@ -29,16 +32,16 @@ constexpr std::array<std::string_view, 14> kShownKeys = {
 
 }  // namespace
 
-void WriteEntryDescription(nmea::KmlTarget& target, const platform::IniFile& log,
+void WriteEntryDescription(kml::KmlTarget& target, const platform::IniFile& log,
                            std::int32_t entry) {
   const platform::IniSection section = log.Section(EntrySectionName(entry));
   std::string text;
   for (const std::string_view key : kShownKeys) {
     text.assign(key);
     text += '=';
-    nmea::AppendHtmlEscaped(text, nmea::ToUtf8(section.Find(key).value_or(kMissingValue)));
+    kml::AppendHtmlEscaped(text, kml::ToUtf8(section.Find(key).value_or(kMissingValue)));
     text += "<BR>";
-    nmea::WriteKmlLine(target, text);
+    kml::WriteKmlLine(target, text);
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "nmea/KmlSink.h"
+#include "kml/KmlTarget.h"
 #include "platform/IniFile.h"
 
 namespace lorvane::navilog {
@@ -14,7 +14,7 @@ namespace lorvane::navilog {
 // value is written with HTML entities for & < > " and ' (which also keeps
 // "]]>" out), without the characters XML forbids, and as UTF-8: a value that
 // is not valid UTF-8 is read as Windows-1252.
-void WriteEntryDescription(nmea::KmlTarget& target, const platform::IniFile& log,
+void WriteEntryDescription(kml::KmlTarget& target, const platform::IniFile& log,
                            std::int32_t entry);
 
 }  // namespace lorvane::navilog

@@ -8,13 +8,15 @@
 #include "navilog/Mercator.h"
 #include "navilog/NaviLogDescription.h"
 #include "navilog/NaviLogEntry.h"
-#include "nmea/FieldParsing.h"
+#include "kml/KmlTarget.h"
+#include "kml/KmlLine.h"
+#include "kml/NumberWriting.h"
 #include "platform/ConversionError.h"
 
 namespace lorvane::navilog {
 namespace {
 
-using nmea::WriteKmlLine;
+using kml::WriteKmlLine;
 
 struct LonLatTexts {
   std::string longitude;
@@ -34,16 +36,16 @@ LonLatTexts ReadPosition(const platform::IniFile& log, const std::string& sectio
                           "\" is not a position of two whole numbers");
   }
   const auto [longitude, latitude] = MercatorToLonLat(position->first, position->second);
-  return {nmea::FormatNumber(longitude), nmea::FormatNumber(latitude)};
+  return {kml::FormatNumber(longitude), kml::FormatNumber(latitude)};
 }
 
-void WriteDescription(nmea::KmlTarget& target, const platform::IniFile& log, std::int32_t entry) {
+void WriteDescription(kml::KmlTarget& target, const platform::IniFile& log, std::int32_t entry) {
   WriteKmlLine(target, "<description><![CDATA[");
   WriteEntryDescription(target, log, entry);
   WriteKmlLine(target, "]]></description>");
 }
 
-void WriteViewAndStyle(nmea::KmlTarget& target, const LonLatTexts& point) {
+void WriteViewAndStyle(kml::KmlTarget& target, const LonLatTexts& point) {
   WriteKmlLine(target, "<LookAt>");
   WriteKmlLine(target, "<longitude>" + point.longitude + "</longitude>");
   WriteKmlLine(target, "<latitude>" + point.latitude + "</latitude>");
@@ -63,7 +65,7 @@ void WriteViewAndStyle(nmea::KmlTarget& target, const LonLatTexts& point) {
   WriteKmlLine(target, "</Style>");
 }
 
-void WriteLineStyle(nmea::KmlTarget& target) {
+void WriteLineStyle(kml::KmlTarget& target) {
   WriteKmlLine(target, "<Style>");
   WriteKmlLine(target, "<IconStyle>");
   WriteKmlLine(target,
@@ -78,7 +80,7 @@ void WriteLineStyle(nmea::KmlTarget& target) {
 
 // A line string whose coordinates `writeCoordinates` writes.
 template <typename WriteCoordinates>
-void WriteLineString(nmea::KmlTarget& target, WriteCoordinates writeCoordinates) {
+void WriteLineString(kml::KmlTarget& target, WriteCoordinates writeCoordinates) {
   WriteKmlLine(target, "<LineString id=\"khLineString553_copy0\">");
   WriteKmlLine(target, "<tessellate>1</tessellate>");
   WriteKmlLine(target, "<coordinates>");
@@ -87,7 +89,7 @@ void WriteLineString(nmea::KmlTarget& target, WriteCoordinates writeCoordinates)
   WriteKmlLine(target, "</LineString>");
 }
 
-void WritePointPlacemark(nmea::KmlTarget& target, const platform::IniFile& log, std::int32_t entry,
+void WritePointPlacemark(kml::KmlTarget& target, const platform::IniFile& log, std::int32_t entry,
                          std::string_view name, const LonLatTexts& point) {
   WriteKmlLine(target, "<Placemark>");
   WriteKmlLine(target, "<name>" + std::string(name) + "</name>");
@@ -102,7 +104,7 @@ void WritePointPlacemark(nmea::KmlTarget& target, const platform::IniFile& log, 
 
 }  // namespace
 
-void WriteEntryFolder(nmea::KmlTarget& target, const platform::IniFile& log, std::int32_t entry,
+void WriteEntryFolder(kml::KmlTarget& target, const platform::IniFile& log, std::int32_t entry,
                       CourseLine& course) {
   const std::string section = EntrySectionName(entry);
   const LonLatTexts raw = ReadPosition(log, section, "posPlain_merc");
@@ -128,7 +130,7 @@ void WriteEntryFolder(nmea::KmlTarget& target, const platform::IniFile& log, std
   WriteKmlLine(target, "</Folder>");
 }
 
-void WriteCoursePlacemark(nmea::KmlTarget& target, const CourseLine& course) {
+void WriteCoursePlacemark(kml::KmlTarget& target, const CourseLine& course) {
   WriteKmlLine(target, "<Placemark>");
   WriteKmlLine(target, "<name>Verlauf</name>");
   WriteLineStyle(target);

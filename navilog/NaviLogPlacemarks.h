@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "navilog/NaviLogCourse.h"
-#include "nmea/KmlSink.h"
+#include "kml/KmlTarget.h"
 #include "platform/IniFile.h"
 
 namespace lorvane::navilog {
@@ -15,11 +15,11 @@ namespace lorvane::navilog {
 // A missing position key stands for "0,0". Adds the matched point to
 // `course`. Throws ConversionError, before writing anything, when a position
 // is there but cannot be read.
-void WriteEntryFolder(nmea::KmlTarget& target, const platform::IniFile& log, std::int32_t entry,
+void WriteEntryFolder(kml::KmlTarget& target, const platform::IniFile& log, std::int32_t entry,
                       CourseLine& course);
 
 // Writes the course placemark "Verlauf": a line through the points of
 // `course`; empty coordinates for a course without points.
-void WriteCoursePlacemark(nmea::KmlTarget& target, const CourseLine& course);
+void WriteCoursePlacemark(kml::KmlTarget& target, const CourseLine& course);
 
 }  // namespace lorvane::navilog

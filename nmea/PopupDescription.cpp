@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "lorvane/WebAddresses.h"
-#include "nmea/KmlEscaping.h"
-#include "nmea/NumberFormat.h"
+#include "kml/KmlEscaping.h"
+#include "kml/NumberWriting.h"
 #include "nmea/PositionPlacemark.h"
 
 namespace lorvane::nmea {
@@ -22,12 +22,6 @@ constexpr double kFeetPerMetre = 3.28083;
 
 // The version and format that the satellite-view page expects in its query.
 constexpr std::string_view kSatelliteViewFormat = "2";
-
-void AppendInteger(std::string& out, std::int32_t value) {
-  char digits[16];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-  out.append(digits, end);
-}
 
 // The texts of 0 to 999, each as its length and up to three digits:
 // satellite numbers are all of them, and copying four bytes beats dividing.
@@ -61,7 +55,7 @@ inline char* PutInteger(char* next, char* end, std::int32_t value) noexcept {
 }
 
 void AppendOneDecimal(std::string& out, double value, std::string_view decimalSeparator) {
-  AppendFixed(out, value, 4, 1, decimalSeparator);
+  kml::AppendFixed(out, value, 4, 1, decimalSeparator);
 }
 
 std::size_t ListedSatellites(const PositionRecord& record) noexcept {
@@ -72,14 +66,14 @@ std::size_t ListedSatellites(const PositionRecord& record) noexcept {
 // The link to the satellite-view page, with its sky-plot image as the anchor.
 // The velocity and the satellite list are the program's own numbers; every
 // text from the log is percent-encoded.
-void AppendSatelliteViewCell(std::string& out, const ConversionRun& run, double speedKmh) {
-  const PositionRecord& record = run.Record;
-  if (!run.Options.IconInfo_PositionOfSatellites || ListedSatellites(record) == 0) {
+void AppendSatelliteViewCell(std::string& out, PositionOutput& output,
+                             const PositionRecord& record, double speedKmh) {
+  if (!output.Options.IconInfo_PositionOfSatellites || ListedSatellites(record) == 0) {
     out += "<TD></TD>";
     return;
   }
   // Reused from position to position: the list is wanted twice per cell.
-  std::string& satelliteList = run.Scratch.SatelliteList;
+  std::string& satelliteList = output.SatelliteList;
   satelliteList.clear();
   AppendSatelliteList(satelliteList, record);
 
@@ -92,20 +86,20 @@ void AppendSatelliteViewCell(std::string& out, const ConversionRun& run, double 
   out += "&Sat=";
   out += satelliteList;
   out += "&X=";
-  AppendPercentEncoded(out, record.Longitude);
+  kml::AppendPercentEncoded(out, record.Longitude);
   out += "&Y=";
-  AppendPercentEncoded(out, record.Latitude);
+  kml::AppendPercentEncoded(out, record.Latitude);
   out += "&time=";
-  AppendPercentEncoded(out, record.Time);
+  kml::AppendPercentEncoded(out, record.Time);
   // Always km/h, whatever unit the table shows.
   out += "&velocity=";
-  AppendOneDecimal(out, speedKmh, run.DecimalSeparator);
+  AppendOneDecimal(out, speedKmh, output.DecimalSeparator);
   out += "&HDOP=";
-  AppendPercentEncoded(out, record.Hdop);
+  kml::AppendPercentEncoded(out, record.Hdop);
   out += "&Height=";
-  AppendPercentEncoded(out, record.Altitude);
+  kml::AppendPercentEncoded(out, record.Altitude);
   out += "&GeoideHeight=";
-  AppendPercentEncoded(out, record.GeoidSeparation);
+  kml::AppendPercentEncoded(out, record.GeoidSeparation);
   out += "'><IMG SRC='";
   out += kWebBaseUrl;
   out += "satviewimage.php4?Sat=";
@@ -120,7 +114,7 @@ void KeepCdataOpen(std::string& out, std::size_t contentStart) {
   if (out.find("]]>", contentStart) == std::string::npos) return;
   const std::string content = out.substr(contentStart);
   out.resize(contentStart);
-  AppendCdataSafe(out, content);
+  kml::AppendCdataSafe(out, content);
 }
 
 }  // namespace
@@ -172,20 +166,20 @@ void AppendSatelliteList(std::string& out, const PositionRecord& record) {
   out.append(text, next);
 }
 
-void AppendPopupDescription(std::string& out, const ConversionRun& run, const PopupValues& values) {
-  const options::ConversionOptions& options = run.Options;
-  const PositionRecord& record = run.Record;
+void AppendPopupDescription(std::string& out, PositionOutput& output, const PositionRecord& record,
+                            const PopupValues& values) {
+  const options::ConversionOptions& options = output.Options;
 
   out += "<description><![CDATA[";
   const std::size_t contentStart = out.size();
   out += "<TABLE><TR><TD width=200>";
   if (options.IconInfo_Time) {
-    AppendHtmlEscaped(out, record.Time);
+    kml::AppendHtmlEscaped(out, record.Time);
     out += " UTC time<BR>";
   }
   if (options.IconInfo_Speed) {
     out += "speed: ";
-    AppendOneDecimal(out, DisplaySpeed(options, values.SpeedKmh), run.DecimalSeparator);
+    AppendOneDecimal(out, DisplaySpeed(options, values.SpeedKmh), output.DecimalSeparator);
     out += ' ';
     out += SpeedUnitLabel(options);
     out += "<BR>";
@@ -193,7 +187,7 @@ void AppendPopupDescription(std::string& out, const ConversionRun& run, const Po
   if (options.IconInfo_Height) {
     out += "height: ";
     AppendOneDecimal(out, DisplayHeight(options, values.AltitudeValue, values.SeparationValue),
-                     run.DecimalSeparator);
+                     output.DecimalSeparator);
     out += ' ';
     out += HeightUnitLabel(options);
     out += GeoidNote(values.SeparationValue);
@@ -201,22 +195,22 @@ void AppendPopupDescription(std::string& out, const ConversionRun& run, const Po
   }
   if (options.IconInfo_NumberOfSatellites) {
     out += "number of satellites: ";
-    AppendInteger(out, record.SatellitesUsed);
+    kml::AppendInteger(out, record.SatellitesUsed);
     out += " of ";
-    AppendInteger(out, record.SatelliteCount);
+    kml::AppendInteger(out, record.SatelliteCount);
     out += "<BR>";
   }
   if (options.IconInfo_HDOP) {
     out += "HDOP: ";
-    AppendHtmlEscaped(out, record.Hdop);
+    kml::AppendHtmlEscaped(out, record.Hdop);
     out += "<P>";
   }
   if (options.IconInfo_AvailableRecordSets) {
     out += "set by ";
-    AppendHtmlEscaped(out, record.RecordSets);
+    kml::AppendHtmlEscaped(out, record.RecordSets);
   }
   out += "</TD>";
-  AppendSatelliteViewCell(out, run, values.SpeedKmh);
+  AppendSatelliteViewCell(out, output, record, values.SpeedKmh);
   out += "</TR></TABLE>";
   KeepCdataOpen(out, contentStart);
   out += "]]></description>";

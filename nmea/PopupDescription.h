@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "nmea/ConversionRun.h"
+#include "nmea/PositionOutput.h"
+#include "nmea/PositionRecord.h"
 
 namespace lorvane::nmea {
 
@@ -15,14 +16,16 @@ struct PopupValues {
   double SeparationValue = 0;
 };
 
-// Appends the whole <description> element of run.Record: a CDATA section
+// Appends the whole <description> element of `record`: a CDATA section
 // holding one table row with the lines that the IconInfo_ options choose and
 // the satellite-view cell (empty without satellites or with that option off).
 // Texts from the log land HTML-escaped, or percent-encoded inside the two
 // satellite-view addresses; a "]]>" that could still arise is split across
-// two CDATA sections. Numbers use run.DecimalSeparator. Never fails on bad
-// values; only running out of memory throws.
-void AppendPopupDescription(std::string& out, const ConversionRun& run, const PopupValues& values);
+// two CDATA sections. The options and the decimal separator are those of
+// `output`, whose buffers it uses. Never fails on bad values; only running
+// out of memory throws.
+void AppendPopupDescription(std::string& out, PositionOutput& output, const PositionRecord& record,
+                            const PopupValues& values);
 
 // Appends the satellites of the record's table, in order, as five
 // comma-terminated numbers each: 1 or 0 for used in the fix, PRN, elevation,

@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "nmea/ConversionRun.h"
-#include "nmea/PositionPlacemark.h"
-#include "platform/ConversionError.h"
+#include "nmea/MalformedText.h"
 
 namespace lorvane::nmea {
 namespace {
@@ -14,8 +12,8 @@ constexpr std::size_t kBatchCount = 4;
 
 }  // namespace
 
-PositionPipeline::PositionPipeline(ConversionRun& writer)
-    : writer_(writer), filling_(kBatchSize), thread_([this] { WriteLoop(); }) {}
+PositionPipeline::PositionPipeline(PositionWriter write)
+    : write_(std::move(write)), filling_(kBatchSize), thread_([this] { WriteLoop(); }) {}
 
 PositionPipeline::~PositionPipeline() {
   {
@@ -71,14 +69,10 @@ void PositionPipeline::WriteLoop() {
     lock.unlock();
     std::exception_ptr failure;
     for (std::size_t i = 0; i < count && !failure && !failed; ++i) {
-      // A copy into the writer's record, which keeps the room of its texts.
-      writer_.Record = batch[i];
       try {
-        WritePositionPlacemark(writer_);
-      } catch (const platform::ConversionError&) {
+        AbsorbMalformedText([&] { write_(batch[i]); });
+      } catch (...) {
         failure = std::current_exception();
-      } catch (const std::exception&) {
-        // As in the reading thread: a position that fails is dropped.
       }
     }
     lock.lock();
@@ -87,16 +81,6 @@ void PositionPipeline::WriteLoop() {
     if (failure && !failure_) failure_ = failure;
     changed_.notify_all();
   }
-}
-
-void HandOverPosition(ConversionRun& run) {
-  run.Record.LogBytesRead = run.LogBytesRead;
-  if (run.Pipeline == nullptr) {
-    WritePositionPlacemark(run);
-    return;
-  }
-  run.Pipeline->Add(run.Record);
-  ++run.PositionCount;
 }
 
 }  // namespace lorvane::nmea

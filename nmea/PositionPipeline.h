@@ -4,34 +4,39 @@
 #pragma once
 
 #include <condition_variable>
-#include <deque>
 #include <cstddef>
+#include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "nmea/PositionRecord.h"
+#include "nmea/PositionSink.h"
 
 namespace lorvane::nmea {
 
-struct ConversionRun;
-
-class PositionPipeline {
+class PositionPipeline final : public PositionSink {
  public:
-  // Writes every position handed in with WritePositionPlacemark on `writer`,
-  // a run of its own that holds the positions and track sections and their
-  // counts and sums, in the order the positions come.
-  explicit PositionPipeline(ConversionRun& writer);
+  // Writes one position; it may change the record it is given.
+  using PositionWriter = std::function<void(PositionRecord&)>;
+
+  // Hands every position added to `write`, on a thread of the pipeline's
+  // own, in the order the positions come. Whatever `write` uses must outlive
+  // the pipeline.
+  explicit PositionPipeline(PositionWriter write);
   // Stops the thread; positions not yet written are dropped.
-  ~PositionPipeline();
+  ~PositionPipeline() override;
   PositionPipeline(const PositionPipeline&) = delete;
   PositionPipeline& operator=(const PositionPipeline&) = delete;
 
-  // Queues a copy of `record`. Throws the ConversionError of an earlier
-  // write (a full disk), which ends the run as it would have there.
-  void Add(const PositionRecord& record);
+  // Queues a copy of `record`. A position whose writing fails on a
+  // malformed text is dropped; any other failure of a write (a full disk,
+  // no memory) stops the writing, and this or a later Add, or Finish,
+  // throws it, which ends the run.
+  void Add(const PositionRecord& record) override;
 
   // Returns once every queued position is written; throws like Add.
   void Finish();
@@ -42,7 +47,7 @@ class PositionPipeline {
   void HandOver(std::unique_lock<std::mutex>& lock);
   void WriteLoop();
 
-  ConversionRun& writer_;
+  PositionWriter write_;
   // Positions are handed over a batch at a time, so that the threads meet
   // once per batch and not once per position; several batches stand ready,
   // so that neither thread waits for the other's slower moments.
@@ -58,9 +63,5 @@ class PositionPipeline {
   std::exception_ptr failure_;
   std::thread thread_;  // last: it starts once everything above exists
 };
-
-// Finishes the position in run.Record: hands a copy to the run's pipeline and
-// counts it, or, for a run without one, writes it at once.
-void HandOverPosition(ConversionRun& run);
 
 }  // namespace lorvane::nmea

@@ -1,23 +1,23 @@
 #include "nmea/PositionPlacemark.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <exception>
-#include <iterator>
 #include <limits>
 #include <string>
 
 #include "lorvane/WebAddresses.h"
-#include "nmea/FieldParsing.h"
-#include "nmea/KmlEscaping.h"
-#include "nmea/KmlSink.h"
-#include "nmea/NumberFormat.h"
+#include "kml/KmlLine.h"
+#include "kml/KmlEscaping.h"
+#include "kml/NumberReading.h"
+#include "kml/NumberWriting.h"
+#include "nmea/MalformedText.h"
 #include "nmea/PopupDescription.h"
 
 namespace lorvane::nmea {
 namespace {
+
+using kml::WriteKmlLine;
 
 // Knots to km/h by 1.85, not 1.852: every speed and icon height the program
 // has ever written rests on this factor.
@@ -48,16 +48,16 @@ std::int64_t TruncateToInt64(double value) noexcept {
   return static_cast<std::int64_t>(value);
 }
 
-DerivedValues DeriveValues(const ConversionRun& run) noexcept {
-  const PositionRecord& record = run.Record;
+DerivedValues DeriveValues(const options::ConversionOptions& options,
+                           const PositionRecord& record) noexcept {
   DerivedValues values;
-  values.SatellitesSeen = ParseInteger(record.SatellitesInView).value_or(kSatellitesSeenFallback);
-  values.AltitudeValue = ReadStrictNumber(record.Altitude).value_or(0.0);
-  values.SeparationValue = ReadStrictNumber(record.GeoidSeparation).value_or(0.0);
-  values.SpeedKmh = ParseDecimal(record.SpeedKnots) * kKmhPerKnot;
+  values.SatellitesSeen = kml::ParseInteger(record.SatellitesInView).value_or(kSatellitesSeenFallback);
+  values.AltitudeValue = kml::ReadStrictNumber(record.Altitude).value_or(0.0);
+  values.SeparationValue = kml::ReadStrictNumber(record.GeoidSeparation).value_or(0.0);
+  values.SpeedKmh = kml::ParseDecimal(record.SpeedKnots) * kKmhPerKnot;
   // The icon stands at the altitude less the separation while the pop-up
   // shows their sum; documents have always shown both that way.
-  values.IconElevation = TruncateToInt64(run.Options.HeightRepresentsVelocity
+  values.IconElevation = TruncateToInt64(options.HeightRepresentsVelocity
                                              ? values.SpeedKmh
                                              : values.AltitudeValue - values.SeparationValue);
   return values;
@@ -66,7 +66,7 @@ DerivedValues DeriveValues(const ConversionRun& run) noexcept {
 // A position on the equator or the prime meridian counts as having no fix:
 // receivers without one report zeros there.
 bool HasFix(const PositionRecord& record) noexcept {
-  return ParseDecimal(record.Longitude) != 0.0 && ParseDecimal(record.Latitude) != 0.0;
+  return kml::ParseDecimal(record.Longitude) != 0.0 && kml::ParseDecimal(record.Latitude) != 0.0;
 }
 
 // `count` characters of `text` from `start`, fewer at its end, none beyond.
@@ -78,12 +78,6 @@ std::string_view Piece(std::string_view text, std::size_t start, std::size_t cou
 bool IsWholeMinute(std::string_view time) noexcept { return Piece(time, 6, 4) == "00"; }
 
 bool IsWholeTenMinutes(std::string_view time) noexcept { return Piece(time, 4, 4) == "0:00"; }
-
-void AppendInteger(std::string& out, std::int64_t value) {
-  char digits[24];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-  out.append(digits, end);
-}
 
 // The colour of the icon by the satellites used; KML colours read alpha,
 // blue, green, red.
@@ -107,7 +101,7 @@ std::string_view ScaleText(double hdop) noexcept {
 
 std::string BuildIconText(std::string_view imageName) {
   std::string text = "<Icon><href>";
-  AppendXmlEscaped(text, kWebBaseUrl);
+  kml::AppendXmlEscaped(text, kWebBaseUrl);
   text += imageName;
   text += "</href></Icon></IconStyle>";
   return text;
@@ -120,135 +114,138 @@ std::string_view IconText(bool heightRepresentsVelocity) {
   return heightRepresentsVelocity ? square : circle;
 }
 
-void WriteName(ConversionRun& run, std::string& text) {
-  const std::string& time = run.Record.Time;
+void WriteName(PositionOutput& output, const PositionRecord& record, std::string& text) {
+  const std::string& time = record.Time;
   if (!IsWholeMinute(time)) return;
   text.clear();
   text += "<name>";
-  AppendXmlEscaped(text, time);
+  kml::AppendXmlEscaped(text, time);
   text += " UTC</name>";
-  WriteKmlLine(run.PositionsSection, text);
+  WriteKmlLine(output.PositionsSection, text);
 }
 
-void WriteDescription(ConversionRun& run, const DerivedValues& values, std::string& text) {
+void WriteDescription(PositionOutput& output, const PositionRecord& record,
+                      const DerivedValues& values, std::string& text) {
   text.clear();
-  AppendPopupDescription(text, run, {values.SpeedKmh, values.AltitudeValue, values.SeparationValue});
-  WriteKmlLine(run.PositionsSection, text);
+  AppendPopupDescription(text, output, record,
+                         {values.SpeedKmh, values.AltitudeValue, values.SeparationValue});
+  WriteKmlLine(output.PositionsSection, text);
 }
 
 // The view, the start of the icon style with its colour, and the satellite
 // sums, which grow only once that much of the placemark stands.
-void WriteViewAndColour(ConversionRun& run, const DerivedValues& values, std::string& text) {
-  const PositionRecord& record = run.Record;
+void WriteViewAndColour(PositionOutput& output, const PositionRecord& record,
+                        const DerivedValues& values, std::string& text) {
   text.clear();
   text += "<LookAt><latitude>";
-  AppendXmlEscaped(text, record.Latitude);
+  kml::AppendXmlEscaped(text, record.Latitude);
   text += "</latitude><longitude>";
-  AppendXmlEscaped(text, record.Longitude);
+  kml::AppendXmlEscaped(text, record.Longitude);
   text += "</longitude><range>500</range></LookAt><Style><IconStyle>";
   text += ColourText(record.SatellitesUsed);
-  WriteKmlLine(run.PositionsSection, text);
+  WriteKmlLine(output.PositionsSection, text);
 
   // A receiver cannot use more satellites than it sees, whatever its counts say.
   const std::int32_t seen = std::max(values.SatellitesSeen, record.SatellitesUsed);
-  run.SatellitesSeenSum += seen;
-  run.SatellitesUsedSum += record.SatellitesUsed;
+  output.SatellitesSeenSum += seen;
+  output.SatellitesUsedSum += record.SatellitesUsed;
 }
 
-// A failure here costs the icon its size, not the placemark.
-void WriteScale(ConversionRun& run) {
-  try {
-    const double hdop = ReadStrictNumber(run.Record.Hdop).value_or(1.0);
-    WriteKmlLine(run.PositionsSection, ScaleText(hdop));
-    run.HdopSum += hdop;
-  } catch (const std::exception&) {
-    WriteKmlLine(run.PositionsSection, kFallbackScale);
+// A malformed HDOP costs the icon its size, not the placemark.
+void WriteScale(PositionOutput& output, const PositionRecord& record) {
+  double hdop = 0;
+  if (!AbsorbMalformedText([&] { hdop = kml::ReadStrictNumber(record.Hdop).value_or(1.0); })) {
+    WriteKmlLine(output.PositionsSection, kFallbackScale);
+    return;
   }
+  WriteKmlLine(output.PositionsSection, ScaleText(hdop));
+  output.HdopSum += hdop;
 }
 
-void WriteIconAndLabel(ConversionRun& run, std::string& text) {
-  const std::string& time = run.Record.Time;
+void WriteIconAndLabel(PositionOutput& output, const PositionRecord& record, std::string& text) {
+  const std::string& time = record.Time;
   text.clear();
-  text += IconText(run.Options.HeightRepresentsVelocity);
+  text += IconText(output.Options.HeightRepresentsVelocity);
   if (IsWholeMinute(time)) {
     text += "<LabelStyle>";
     text += IsWholeTenMinutes(time) ? "<scale>0.8</scale>" : "<scale>0.5</scale>";
     text += "</LabelStyle>";
   }
   text += "</Style>";
-  WriteKmlLine(run.PositionsSection, text);
+  WriteKmlLine(output.PositionsSection, text);
 }
 
-void WritePoint(ConversionRun& run, const DerivedValues& values, std::string& text) {
-  const PositionRecord& record = run.Record;
+void WritePoint(PositionOutput& output, const PositionRecord& record, const DerivedValues& values,
+                std::string& text) {
   text.clear();
   text +=
       "<styleUrl>root://styles#default</styleUrl><Point><extrude>1</extrude>"
       "<altitudeMode>relativeToGround</altitudeMode><coordinates>";
-  AppendXmlEscaped(text, record.Longitude);
+  kml::AppendXmlEscaped(text, record.Longitude);
   text += ',';
-  AppendXmlEscaped(text, record.Latitude);
+  kml::AppendXmlEscaped(text, record.Latitude);
   text += ',';
-  AppendInteger(text, values.IconElevation);
+  kml::AppendInteger(text, values.IconElevation);
   text += "</coordinates></Point>";
-  WriteKmlLine(run.PositionsSection, text);
+  WriteKmlLine(output.PositionsSection, text);
 }
 
 // Once begun, the placemark is closed whatever fails inside it, so the
 // section never holds an open element; the failure still reaches the caller.
-void WritePlacemark(ConversionRun& run, const DerivedValues& values, std::string& text) {
-  WriteKmlLine(run.PositionsSection, "<Placemark>");
+void WritePlacemark(PositionOutput& output, const PositionRecord& record,
+                    const DerivedValues& values, std::string& text) {
+  WriteKmlLine(output.PositionsSection, "<Placemark>");
   try {
-    WriteName(run, text);
-    WriteDescription(run, values, text);
-    WriteViewAndColour(run, values, text);
-    WriteScale(run);
-    WriteIconAndLabel(run, text);
-    WritePoint(run, values, text);
+    WriteName(output, record, text);
+    WriteDescription(output, record, values, text);
+    WriteViewAndColour(output, record, values, text);
+    WriteScale(output, record);
+    WriteIconAndLabel(output, record, text);
+    WritePoint(output, record, values, text);
   } catch (...) {
-    WriteKmlLine(run.PositionsSection, kPlacemarkEnd);
+    WriteKmlLine(output.PositionsSection, kPlacemarkEnd);
     throw;
   }
-  WriteKmlLine(run.PositionsSection, kPlacemarkEnd);
+  WriteKmlLine(output.PositionsSection, kPlacemarkEnd);
 }
 
 // One coordinate tuple; the trailing blank separates it from the next one.
-// A track that lacks a point is still a track, so a failure here is dropped.
-void AppendTrackPoint(KmlSection& track, const PositionRecord& record,
+// A track that lacks a point is still a track, so a malformed one is dropped.
+void AppendTrackPoint(kml::KmlTarget& track, const PositionRecord& record,
                       std::int64_t elevation, std::string& text) {
-  try {
+  AbsorbMalformedText([&] {
     text.clear();
-    AppendXmlEscaped(text, record.Longitude);
+    kml::AppendXmlEscaped(text, record.Longitude);
     text += ',';
-    AppendXmlEscaped(text, record.Latitude);
+    kml::AppendXmlEscaped(text, record.Latitude);
     text += ',';
-    AppendInteger(text, elevation);
+    kml::AppendInteger(text, elevation);
     text += ' ';
     WriteKmlLine(track, text);
-  } catch (const std::exception&) {
-  }
+  });
 }
 
 }  // namespace
 
-void WritePositionPlacemark(ConversionRun& run) {
-  // One buffer for every text of every position: a log holds hundreds of
-  // thousands of them, and its capacity settles after the first few.
-  std::string& text = run.Scratch.PlacemarkText;
+void WritePositionPlacemark(PositionOutput& output, PositionRecord& record) {
+  // One buffer for every text of every position: its capacity settles after
+  // the first few.
+  std::string& text = output.PlacemarkText;
+  output.LogBytesReached = record.LogBytesRead;
 
-  ResolveCoordinates(run.Record);
-  const DerivedValues values = DeriveValues(run);
-  const bool hasFix = HasFix(run.Record);
+  ResolveCoordinates(record);
+  const DerivedValues values = DeriveValues(output.Options, record);
+  const bool hasFix = HasFix(record);
 
-  if (hasFix || run.Options.DisplayGPSNoFixPositionsAsWaypoints) {
-    WritePlacemark(run, values, text);
+  if (hasFix || output.Options.DisplayGPSNoFixPositionsAsWaypoints) {
+    WritePlacemark(output, record, values, text);
   }
-  if (hasFix || run.Options.DisplayGPSNoFixPositionsInTraces) {
+  if (hasFix || output.Options.DisplayGPSNoFixPositionsInTraces) {
     // The plain track lies on the ground; the profile track at the icon's height.
-    AppendTrackPoint(run.PlainTrackSection, run.Record, 0, text);
-    AppendTrackPoint(run.ProfileTrackSection, run.Record, values.IconElevation, text);
+    AppendTrackPoint(output.PlainTrackSection, record, 0, text);
+    AppendTrackPoint(output.ProfileTrackSection, record, values.IconElevation, text);
   }
-  ++run.PositionCount;
+  ++output.PositionCount;
 }
 
 }  // namespace lorvane::nmea

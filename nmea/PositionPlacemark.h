@@ -3,18 +3,20 @@
 
 #include <string_view>
 
-#include "nmea/ConversionRun.h"
+#include "nmea/PositionOutput.h"
+#include "nmea/PositionRecord.h"
 #include "options/ConversionOptions.h"
 
 namespace lorvane::nmea {
 
-// Writes run.Record (a finished epoch) as a placemark into PositionsSection
+// Writes `record` (a finished epoch) as a placemark into PositionsSection
 // (when it has a fix, or no-fix positions are shown as waypoints) and as one
 // point of each track (when it has a fix, or no-fix positions are shown in
-// the traces), and adds to the run's counters and sums. Leaves the record
-// unchanged. Unreadable numbers never stop it; an error while the placemark
-// is written closes it with "</Placemark>" and is passed on.
-void WritePositionPlacemark(ConversionRun& run);
+// the traces), and adds to the counters and sums of `output`. Of the record
+// only its coordinates change, from the receiver's texts to degrees.
+// Unreadable numbers never stop it; an error while the placemark is written
+// closes it with "</Placemark>" and is passed on.
+void WritePositionPlacemark(PositionOutput& output, PositionRecord& record);
 
 // The units of the pop-up table, as the user chose them.
 std::string_view SpeedUnitLabel(const options::ConversionOptions& options) noexcept;

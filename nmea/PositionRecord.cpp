@@ -1,6 +1,6 @@
 #include "nmea/PositionRecord.h"
 
-#include "nmea/FieldParsing.h"
+#include "nmea/NmeaCoordinate.h"
 
 namespace lorvane::nmea {
 

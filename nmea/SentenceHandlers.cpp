@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <string>
 
-#include "nmea/FieldParsing.h"
-#include "nmea/PositionPipeline.h"
-#include "platform/ConversionError.h"
+#include "kml/NumberReading.h"
+#include "nmea/FieldCutting.h"
+#include "nmea/MalformedText.h"
+#include "nmea/NmeaCoordinate.h"
+#include "nmea/WaypointPlacemark.h"
 
 namespace lorvane::nmea {
 namespace {
@@ -70,18 +71,6 @@ bool NextFieldFilled(std::string_view rest) noexcept {
   return false;
 }
 
-// Runs `step`; a failure in it abandons only that step. Failures of the
-// files (a full disk) are not the sentence's fault and end the run.
-template <typename Step>
-void Guarded(Step&& step) {
-  try {
-    step();
-  } catch (const platform::ConversionError&) {
-    throw;
-  } catch (const std::exception&) {
-  }
-}
-
 // `field` into a record's text. The field views the sentence, never the
 // text itself, so the general assignment's care for overlaps is not needed;
 // the text's room is reused from epoch to epoch.
@@ -119,7 +108,7 @@ void AdvanceEpoch(ConversionRun& run, std::string_view rest) {
   PositionRecord& record = run.Record;
   // Every RMC and GGA sentence comes here: the text is built in a buffer
   // that keeps its room, and taken only when the epoch changes.
-  std::string& time = run.Scratch.EpochTime;
+  std::string& time = run.EpochTime;
   WriteTimeText(rest, time);
   // Whether an epoch is open is a flag of its own, so that a position at
   // 00:00:00 UTC is not merged into the next second.
@@ -139,7 +128,7 @@ void AdvanceEpoch(ConversionRun& run, std::string_view rest) {
 //        time   st latitude   longitude   speed course date   magnetic
 void HandleRmc(ConversionRun& run) {
   SentenceRest sentence(run.SentenceText);
-  Guarded([&] {
+  AbsorbMalformedText([&] {
     std::string_view& rest = sentence.View();
     if (!HasExpectedFieldCount(rest)) return;
     CutField(rest);  // tag
@@ -156,7 +145,7 @@ void HandleRmc(ConversionRun& run) {
 //        time   latitude   longitude   q used hdop alt   separation
 void HandleGga(ConversionRun& run) {
   SentenceRest sentence(run.SentenceText);
-  Guarded([&] {
+  AbsorbMalformedText([&] {
     std::string_view& rest = sentence.View();
     PositionRecord& record = run.Record;
     if (!HasExpectedFieldCount(rest)) return;
@@ -185,7 +174,7 @@ void HandleGsv(ConversionRun& run) {
   {
     SentenceRest sentence(run.SentenceText);
     std::string_view& rest = sentence.View();
-    Guarded([&] {
+    AbsorbMalformedText([&] {
       CutField(rest);  // tag
       CutField(rest);  // total number of messages
       if (CutIntegerField(rest) == 1) record.SatelliteCount = 0;  // a new group
@@ -219,7 +208,7 @@ void HandleGsa(ConversionRun& run) {
   {
     SentenceRest sentence(run.SentenceText);
     std::string_view& rest = sentence.View();
-    Guarded([&] {
+    AbsorbMalformedText([&] {
       CutField(rest);  // tag
       CutField(rest);  // mode
       CutField(rest);  // fix type
@@ -232,7 +221,7 @@ void HandleGsa(ConversionRun& run) {
         if (rest.find(',') == std::string_view::npos) {
           // A sentence cut short without a comma after its last number: that
           // number is the final field.
-          prn = ParseInteger(rest).value_or(0);
+          prn = kml::ParseInteger(rest).value_or(0);
           rest.remove_prefix(rest.size());
         } else {
           prn = CutIntegerField(rest);
@@ -242,6 +231,25 @@ void HandleGsa(ConversionRun& run) {
     });
   }
   NoteRecordSet(record, "GSA", "GSA ");
+}
+
+// $GPWPL,4807.038,N,01131.000,E,WPT1*6C
+//        latitude   longitude   name
+void HandleWpl(ConversionRun& run) {
+  ++run.WaypointCount;  // counted before any field is read
+  SentenceRest sentence(run.SentenceText);
+  std::string_view& rest = sentence.View();
+  Waypoint waypoint;
+  CutField(rest);  // tag
+  waypoint.Latitude = CutField(rest);
+  NmeaCoordToDegrees(CutField(rest), waypoint.Latitude);
+  waypoint.Longitude = CutField(rest);
+  NmeaCoordToDegrees(CutField(rest), waypoint.Longitude);
+  // Commas and blanks belong to the name; only the checksum ends it. Without
+  // a checksum there is no telling where the name ends: it stays empty.
+  const std::size_t star = rest.find('*');
+  if (star != std::string_view::npos) waypoint.Name = rest.substr(0, star);
+  WriteWaypointPlacemark(run.WaypointsSection, waypoint);
 }
 
 }  // namespace lorvane::nmea

@@ -1,7 +1,7 @@
-// The handlers of the sentences that make up a position: $GPRMC, $GPGGA,
-// $GPGSV and $GPGSA. Each cuts its fields off run.SentenceText (the rest),
-// keeps most values as the texts the receiver wrote, and never fails on a
-// malformed sentence.
+// The handlers of the five sentence kinds: $GPRMC, $GPGGA, $GPGSV and
+// $GPGSA, which make up a position, and $GPWPL, a stored waypoint. Each cuts
+// its fields off run.SentenceText (the rest), keeps most values as the texts
+// the receiver wrote, and never fails on a malformed sentence.
 #pragma once
 
 #include <string_view>
@@ -20,5 +20,9 @@ void HandleRmc(ConversionRun& run);
 void HandleGga(ConversionRun& run);
 void HandleGsv(ConversionRun& run);
 void HandleGsa(ConversionRun& run);
+
+// Counts the sentence, then writes one waypoint placemark into
+// run.WaypointsSection. Missing fields give an empty name at 0,0.
+void HandleWpl(ConversionRun& run);
 
 }  // namespace lorvane::nmea

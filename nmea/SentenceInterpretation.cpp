@@ -1,13 +1,10 @@
 #include "nmea/SentenceInterpretation.h"
 
 #include <cstdint>
-#include <exception>
 #include <string_view>
 
-#include "nmea/PositionPipeline.h"
 #include "nmea/SentenceHandlers.h"
-#include "nmea/WaypointPlacemark.h"
-#include "platform/ConversionError.h"
+#include "platform/AsciiText.h"
 
 namespace lorvane::nmea {
 namespace {
@@ -18,54 +15,38 @@ constexpr std::uint64_t TagKey(std::string_view rest) noexcept {
   if (rest.size() < 6) return 0;
   std::uint64_t key = 0;
   for (std::size_t i = 0; i < 6; ++i) {
-    char c = rest[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    key = (key << 8) | static_cast<unsigned char>(c);
+    key = (key << 8) | static_cast<unsigned char>(platform::UpperAscii(rest[i]));
   }
   return key;
 }
 
-constexpr std::uint64_t kWplKey = TagKey("$GPWPL");
-constexpr std::uint64_t kRmcKey = TagKey("$GPRMC");
-constexpr std::uint64_t kGgaKey = TagKey("$GPGGA");
-constexpr std::uint64_t kGsvKey = TagKey("$GPGSV");
-constexpr std::uint64_t kGsaKey = TagKey("$GPGSA");
+// The five kinds in the order they are tested.
+struct SentenceKind {
+  std::uint64_t Key;
+  void (*Handle)(ConversionRun&);
+};
+
+constexpr SentenceKind kSentenceKinds[] = {
+    {TagKey("$GPWPL"), HandleWpl}, {TagKey("$GPRMC"), HandleRmc}, {TagKey("$GPGGA"), HandleGga},
+    {TagKey("$GPGSV"), HandleGsv}, {TagKey("$GPGSA"), HandleGsa},
+};
 
 }  // namespace
 
 // All five tests run, in this order, each on what the handlers before it left
 // of the sentence; only the GP talker is recognised.
 void InterpretSentence(ConversionRun& run) {
-  // A handler cuts fields off the text, so the key is taken again after it.
   std::uint64_t key = TagKey(run.SentenceText);
-  if (key == kWplKey) {
-    HandleWpl(run);
+  for (const SentenceKind& kind : kSentenceKinds) {
+    if (key != kind.Key) continue;
+    kind.Handle(run);
+    // A handler cuts fields off the text, so the key is taken again after it.
     key = TagKey(run.SentenceText);
   }
-  if (key == kRmcKey) {
-    HandleRmc(run);
-    key = TagKey(run.SentenceText);
-  }
-  if (key == kGgaKey) {
-    HandleGga(run);
-    key = TagKey(run.SentenceText);
-  }
-  if (key == kGsvKey) {
-    HandleGsv(run);
-    key = TagKey(run.SentenceText);
-  }
-  if (key == kGsaKey) HandleGsa(run);
 }
 
 void FinishOpenEpoch(ConversionRun& run) {
-  if (!run.Record.EpochOpen) return;
-  try {
-    HandOverPosition(run);
-  } catch (const platform::ConversionError&) {
-    throw;
-  } catch (const std::exception&) {
-    // Like any other flush: a failing position is dropped, the run goes on.
-  }
+  if (run.Record.EpochOpen) HandOverPosition(run);
 }
 
 }  // namespace lorvane::nmea

@@ -1,13 +1,23 @@
-// Waypoints that a receiver stored in its log ($GPWPL).
+// The placemark of a waypoint that a receiver stored in its log ($GPWPL).
 #pragma once
 
-#include "nmea/ConversionRun.h"
+#include <string>
+#include <string_view>
+
+#include "kml/KmlTarget.h"
 
 namespace lorvane::nmea {
 
-// Counts the sentence, then writes one waypoint placemark into
-// WaypointsSection: a target icon, a view straight down and the point. Never
-// fails on bad input: missing fields give an empty name at 0,0.
-void HandleWpl(ConversionRun& run);
+// One waypoint as its sentence gives it, its coordinates in degrees.
+struct Waypoint {
+  std::string_view Name;
+  std::string Longitude;
+  std::string Latitude;
+};
+
+// Writes one waypoint placemark into `section`: a target icon, a view
+// straight down and the point. The name lands in a CDATA section in its safe
+// form; the coordinates are the program's own texts.
+void WriteWaypointPlacemark(kml::KmlTarget& section, const Waypoint& waypoint);
 
 }  // namespace lorvane::nmea

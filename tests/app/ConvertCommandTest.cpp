@@ -48,37 +48,12 @@ TEST_F(WindowTest, ConversionOpensTheDocumentOrItsFolder) {
   }
 }
 
-// A position of the log that, unlike the others, only the second answer
-// about placement sends elsewhere: the document is written next to the log,
-// then looked for in an empty temporary folder.
-class PlacementThatChangesItsMind final : public util::PlacementSystem {
- public:
-  explicit PlacementThatChangesItsMind(std::string tempFolder) : tempFolder_(std::move(tempFolder)) {}
-  bool Writable = true;
-  std::string ProgramPath() const override { return "/usr/bin/lorvane"; }
-  platform::DriveType DriveTypeOf(const std::string&) const override {
-    return platform::DriveType::Fixed;
-  }
-  std::string TempFolder() const override { return tempFolder_; }
-  bool ProbeCreate(const std::string&) const override { return Writable; }
-
- private:
-  std::string tempFolder_;
-};
-
 TEST_F(WindowTest, EachFailureShowsItsOneMessageAndTheEndStepRestoresTheWindow) {
-  const std::string emptyTemp = folder_.Path() + "temp/";
-  std::filesystem::create_directory(emptyTemp);
-  PlacementThatChangesItsMind placement(emptyTemp);
-  placement_ = &placement;
-
   struct Case {
     std::string name;
     std::string log;
     std::string message;
-    bool placementTurns = false;
   };
-  const std::string good = WriteFile("good.nmea");
   const std::string blocked = WriteFile("blocked.nmea");
   // A folder where the document belongs: it cannot be put in place.
   std::filesystem::create_directory(blocked + ".kml");
@@ -93,19 +68,12 @@ TEST_F(WindowTest, EachFailureShowsItsOneMessageAndTheEndStepRestoresTheWindow) 
                  "[entry_1]\ncontext=1\nposPlain_merc=east,north\nposMatched_merc=1,2\n"),
        "Error: error when parsing data"},
       {"document cannot be put in place", blocked, "Error: error when parsing data"},
-      {"document not found afterwards", good, "Error: KML file could not be created.", true},
   };
   TLorvaneForm& form = OpenWindow();
   form.SetProgressRepaintInterval(std::chrono::steady_clock::duration::zero());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ui_.Calls.clear();
-    placement.Writable = true;
-    if (c.placementTurns) {
-      // Once the run has placed its document, the placement answers
-      // differently.
-      wxTheApp->CallAfter([&placement] { placement.Writable = false; });
-    }
     SetField(c.log);
     form.ConvertButtonClick();
     EXPECT_EQ(ui_.Calls, std::vector<Call>{(Call{"message", c.message, "Lorvane"})});

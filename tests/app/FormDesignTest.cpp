@@ -57,12 +57,5 @@ TEST(StartLogFile, TakesExactlyOneExistingFile) {
   }
 }
 
-TEST(DocumentFolder, IsThePathUpToItsLastSeparator) {
-  EXPECT_EQ(DocumentFolder("/tmp/logs/drive.nmea.kml"), "/tmp/logs/");
-  EXPECT_EQ(DocumentFolder("/drive.nmea.kml"), "/");
-  EXPECT_EQ(DocumentFolder("sub/drive.nmea.kml"), "sub/");
-  EXPECT_EQ(DocumentFolder("drive.nmea.kml"), "./");
-}
-
 }  // namespace
 }  // namespace lorvane::app

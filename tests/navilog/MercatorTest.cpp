@@ -7,12 +7,12 @@
 #include <string_view>
 #include <utility>
 
-#include "nmea/FieldParsing.h"
+#include "kml/NumberWriting.h"
 
 namespace lorvane::navilog {
 namespace {
 
-using nmea::FormatNumber;
+using kml::FormatNumber;
 
 struct LonLatCase {
   std::int32_t x;
@@ -40,8 +40,8 @@ TEST(MercatorToLonLat, GivesTheDegreesOfASphereOf6371000Metres) {
   for (const LonLatCase& c : kLonLatCases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     const auto [longitude, latitude] = MercatorToLonLat(c.x, c.y);
-    EXPECT_EQ(FormatNumber(longitude), c.longitude);
-    EXPECT_EQ(FormatNumber(latitude), c.latitude);
+    EXPECT_EQ(kml::FormatNumber(longitude), c.longitude);
+    EXPECT_EQ(kml::FormatNumber(latitude), c.latitude);
   }
 }
 

@@ -41,7 +41,7 @@ Converted Convert(std::string_view log) {
   ScopedTempFolder folder;
   const std::string logPath = folder.WriteFile("drive.navi.log", log);
   Converted converted;
-  converted.count = ConvertNaviLog(logPath);
+  converted.count = ConvertNaviLog(logPath).Count;
   converted.document = ReadFileBytes(logPath + ".kml");
   return converted;
 }
@@ -150,7 +150,7 @@ TEST(ConvertNaviLog, AnEmptyOrMissingLogGivesTheBareDocument) {
 
   ScopedTempFolder folder;
   const std::string logPath = folder.Path() + "missing.navi.log";
-  EXPECT_EQ(ConvertNaviLog(logPath), 0);
+  EXPECT_EQ(ConvertNaviLog(logPath).Count, 0);
   EXPECT_EQ(ReadFileBytes(logPath + ".kml"), bare);
 }
 
@@ -258,7 +258,7 @@ TEST(ConvertNaviLog, ReplacesAnEarlierDocument) {
   ScopedTempFolder folder;
   folder.WriteFile("drive.navi.log.kml", "earlier document, longer than the new one will be");
   const std::string logPath = folder.WriteFile("drive.navi.log", "");
-  EXPECT_EQ(ConvertNaviLog(logPath), 0);
+  EXPECT_EQ(ConvertNaviLog(logPath).Count, 0);
   EXPECT_EQ(ReadFileBytes(logPath + ".kml"), std::string(kHead) + std::string(kTail));
 }
 
@@ -269,7 +269,9 @@ TEST(ConvertNaviLog, WritesWherePlacementSays) {
   placement.ProbeSucceeds = false;
   placement.TempFolderValue = tempFolder.Path();
   const std::string logPath = logFolder.WriteFile("drive.navi.log", Entry(1, "1"));
-  EXPECT_EQ(ConvertNaviLog(logPath, placement), 1);
+  const kml::WrittenDocument written = ConvertNaviLog(logPath, placement);
+  EXPECT_EQ(written.Count, 1);
+  EXPECT_EQ(written.Path, tempFolder.Path() + "drive.navi.log.kml");
   EXPECT_EQ(logFolder.Names(), std::vector<std::string>{"drive.navi.log"});
   EXPECT_EQ(tempFolder.Names(), std::vector<std::string>{"drive.navi.log.kml"});
 }

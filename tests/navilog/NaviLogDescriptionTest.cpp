@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "navilog/RecordingTarget.h"
+#include "fakes/RecordingTarget.h"
 #include "platform/IniFile.h"
 
 namespace lorvane::navilog {
@@ -15,7 +15,7 @@ using namespace std::string_literals;
 using platform::IniFile;
 
 std::string Description(std::string_view log, std::int32_t entry) {
-  RecordingTarget target;
+  fakes::RecordingTarget target;
   WriteEntryDescription(target, IniFile::FromBytes(log), entry);
   return target.Bytes;
 }

@@ -24,7 +24,7 @@ TEST(ConvertNaviLog, ConvertsASmallDriveToTheExpectedDocument) {
   ScopedTempFolder folder;
   const std::string logPath =
       folder.WriteFile("drive.navi.log", ReadFileBytes(TestDataPath("drive.navi.log")));
-  EXPECT_EQ(ConvertNaviLog(logPath), 4);
+  EXPECT_EQ(ConvertNaviLog(logPath).Count, 4);
 
   std::string expected = ExpectedDocument("drive.navi.log.kml.expected");
   std::erase(expected, '\n');

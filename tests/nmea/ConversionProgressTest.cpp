@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "nmea/ConversionRun.h"
+#include "nmea/NmeaLogConversion.h"
 #include "support/DocumentChecks.h"
 #include "support/TempFolder.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "nmea/ConversionRun.h"
+#include "nmea/NmeaLogConversion.h"
 #include "support/DocumentChecks.h"
 #include "support/TempFolder.h"
 
@@ -24,7 +24,7 @@ TEST(GoldenDocument, MatchesTheHandWrittenDocument) {
     support::ScopedTempFolder folder;
     const std::string logPath =
         folder.WriteFile(c.log, support::ReadFileBytes(support::TestDataPath(c.log)));
-    EXPECT_EQ(ConvertNmeaLog(logPath, options::ConversionOptions{}), c.positions);
+    EXPECT_EQ(ConvertNmeaLog(logPath, options::ConversionOptions{}).Count, c.positions);
     const std::string document = support::ReadFileBytes(logPath + ".kml");
     EXPECT_EQ(document, support::ExpectedDocument(std::string(c.log) + ".kml.expected"));
     EXPECT_EQ(support::XmlProblem(document), "");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lorvane/WebAddresses.h"
+#include "nmea/Statistics.h"
 #include "platform/ConversionError.h"
 #include "platform/ScopedEnvironmentVariable.h"
 #include "support/DocumentChecks.h"
@@ -43,10 +44,9 @@ TEST(WritePositionPlacemark, WritesTheWholePlacemarkAndBothTrackPoints) {
   const PositionRecord before = record;
 
   options::ConversionOptions options;
-  ConversionRun run(options, ".");
-  run.Record = record;
-  WritePositionPlacemark(run);
-  const Flushed flushed = ReadBack(run);
+  PositionOutput output(options, ".");
+  WritePositionPlacemark(output, record);
+  const Flushed flushed = ReadBack(output);
 
   const std::string expected =
       "<Placemark><name>12:30:00 UTC</name>"
@@ -77,23 +77,23 @@ TEST(WritePositionPlacemark, WritesTheWholePlacemarkAndBothTrackPoints) {
   EXPECT_EQ(flushed.hdopSum, static_cast<long double>(0.9));
 
   // The caller resets the record itself; the writer only reads it.
-  EXPECT_EQ(run.Record.Time, before.Time);
-  EXPECT_EQ(run.Record.Hdop, before.Hdop);
-  EXPECT_EQ(run.Record.SatellitesInView, before.SatellitesInView);
-  EXPECT_EQ(run.Record.SatellitesUsed, before.SatellitesUsed);
-  EXPECT_EQ(run.Record.SatelliteCount, before.SatelliteCount);
-  EXPECT_EQ(run.Record.UsedPrnSet, before.UsedPrnSet);
+  EXPECT_EQ(record.Time, before.Time);
+  EXPECT_EQ(record.Hdop, before.Hdop);
+  EXPECT_EQ(record.SatellitesInView, before.SatellitesInView);
+  EXPECT_EQ(record.SatellitesUsed, before.SatellitesUsed);
+  EXPECT_EQ(record.SatelliteCount, before.SatelliteCount);
+  EXPECT_EQ(record.UsedPrnSet, before.UsedPrnSet);
 }
 
 TEST(WritePositionPlacemark, AddsEachPositionAfterTheLastInEverySection) {
   options::ConversionOptions options;
-  ConversionRun run(options, ".");
+  PositionOutput output(options, ".");
   for (const char* longitude : {"11.5", "11.6"}) {
-    run.Record = OrdinaryFix();
-    run.Record.Longitude = longitude;
-    WritePositionPlacemark(run);
+    PositionRecord record = OrdinaryFix();
+    record.Longitude = longitude;
+    WritePositionPlacemark(output, record);
   }
-  const Flushed flushed = ReadBack(run);
+  const Flushed flushed = ReadBack(output);
   EXPECT_EQ(flushed.plainTrack, "11.5,48.1173,0 11.6,48.1173,0 ");
   EXPECT_EQ(flushed.profileTrack, "11.5,48.1173,0 11.6,48.1173,0 ");
   EXPECT_LT(flushed.positions.find("<coordinates>11.5,"),
@@ -298,14 +298,14 @@ TEST(WritePositionPlacemark, RaisesTheIconBySpeedOrHeightTruncatedAndClamped) {
 
 TEST(WritePositionPlacemark, KeepsAnInfiniteHdopSumInfinite) {
   options::ConversionOptions options;
-  ConversionRun run(options, ".");
-  run.HdopSum = std::numeric_limits<long double>::infinity();
-  run.Record = OrdinaryFix();
-  WritePositionPlacemark(run);
-  EXPECT_EQ(run.HdopSum, std::numeric_limits<long double>::infinity());
-  EXPECT_TRUE(Contains(SectionText(run.PositionsSection), "</Placemark>"));
+  PositionOutput output(options, ".");
+  output.HdopSum = std::numeric_limits<long double>::infinity();
+  PositionRecord record = OrdinaryFix();
+  WritePositionPlacemark(output, record);
+  EXPECT_EQ(output.HdopSum, std::numeric_limits<long double>::infinity());
+  EXPECT_TRUE(Contains(SectionText(output.PositionsSection), "</Placemark>"));
   // As printf writes it, padded to the field.
-  EXPECT_TRUE(Contains(StatisticsText(run, "log.nmea"), "average HDOP:   inf<BR>"));
+  EXPECT_TRUE(Contains(StatisticsText(output.Totals(), ".", "log.nmea"), "average HDOP:   inf<BR>"));
 }
 
 // Points the temporary folder at a place that does not exist, so that a
@@ -320,24 +320,24 @@ class UnusableTempFolder {
 };
 
 // Fills `section` so that only `room` more bytes fit in its memory.
-void LeaveRoom(KmlSection& section, std::size_t room) {
-  section.Append(std::string(KmlSection::kDefaultMemoryLimit - room, 'x'));
+void LeaveRoom(kml::KmlSection& section, std::size_t room) {
+  section.Append(std::string(kml::KmlSection::kDefaultMemoryLimit - room, 'x'));
 }
 
 TEST(WritePositionPlacemarkFailure, ClosesTheBegunPlacemarkAndPassesTheErrorOn) {
   UnusableTempFolder tempFolder;
   options::ConversionOptions options;
-  ConversionRun run(options, ".");
-  run.Record = OrdinaryFix();
+  PositionOutput output(options, ".");
+  PositionRecord record = OrdinaryFix();
   // "<Placemark>" and "</Placemark>" fit, the description does not.
-  LeaveRoom(run.PositionsSection, 11 + 12 + 5);
+  LeaveRoom(output.PositionsSection, 11 + 12 + 5);
 
-  EXPECT_THROW(WritePositionPlacemark(run), platform::ConversionError);
-  EXPECT_TRUE(SectionText(run.PositionsSection).ends_with("x<Placemark></Placemark>"));
-  EXPECT_EQ(SectionText(run.PlainTrackSection), "");
-  EXPECT_EQ(SectionText(run.ProfileTrackSection), "");
-  EXPECT_EQ(run.PositionCount, 0);
-  EXPECT_EQ(run.SatellitesUsedSum, 0);
+  EXPECT_THROW(WritePositionPlacemark(output, record), platform::ConversionError);
+  EXPECT_TRUE(SectionText(output.PositionsSection).ends_with("x<Placemark></Placemark>"));
+  EXPECT_EQ(SectionText(output.PlainTrackSection), "");
+  EXPECT_EQ(SectionText(output.ProfileTrackSection), "");
+  EXPECT_EQ(output.PositionCount, 0);
+  EXPECT_EQ(output.SatellitesUsedSum, 0);
 }
 
 TEST(WritePositionPlacemarkFailure, LeavesTheHdopSumAloneWhenTheScaleCannotBeWritten) {
@@ -348,35 +348,35 @@ TEST(WritePositionPlacemarkFailure, LeavesTheHdopSumAloneWhenTheScaleCannotBeWri
 
   UnusableTempFolder tempFolder;
   options::ConversionOptions options;
-  ConversionRun run(options, ".");
-  run.Record = record;
+  PositionOutput output(options, ".");
+  PositionRecord written = record;
   // After the colour neither scale text fits any more, "</Placemark>" does.
-  LeaveRoom(run.PositionsSection, upToScale + 15);
+  LeaveRoom(output.PositionsSection, upToScale + 15);
 
-  EXPECT_THROW(WritePositionPlacemark(run), platform::ConversionError);
-  EXPECT_TRUE(SectionText(run.PositionsSection).ends_with("</color></Placemark>"));
-  EXPECT_EQ(run.HdopSum, 0.0L);
-  EXPECT_EQ(run.SatellitesUsedSum, 7);
-  EXPECT_EQ(run.PositionCount, 0);
+  EXPECT_THROW(WritePositionPlacemark(output, written), platform::ConversionError);
+  EXPECT_TRUE(SectionText(output.PositionsSection).ends_with("</color></Placemark>"));
+  EXPECT_EQ(output.HdopSum, 0.0L);
+  EXPECT_EQ(output.SatellitesUsedSum, 7);
+  EXPECT_EQ(output.PositionCount, 0);
 }
 
-TEST(WritePositionPlacemarkFailure, DropsAFailedTrackPointAndGoesOn) {
+// A track point that cannot be written is not dropped in silence: the
+// document would lack it without a word. The failure ends the position, and
+// with it the conversion.
+TEST(WritePositionPlacemarkFailure, PassesOnATrackPointThatCannotBeWritten) {
   for (const bool plainFails : {true, false}) {
     SCOPED_TRACE(plainFails ? "plain track fails" : "profile track fails");
     UnusableTempFolder tempFolder;
     options::ConversionOptions options;
-    ConversionRun run(options, ".");
-    run.Record = OrdinaryFix();
-    KmlSection& failing = plainFails ? run.PlainTrackSection : run.ProfileTrackSection;
+    PositionOutput output(options, ".");
+    PositionRecord record = OrdinaryFix();
+    kml::KmlSection& failing = plainFails ? output.PlainTrackSection : output.ProfileTrackSection;
     LeaveRoom(failing, 3);
 
-    EXPECT_NO_THROW(WritePositionPlacemark(run));
-    const std::string other =
-        SectionText(plainFails ? run.ProfileTrackSection : run.PlainTrackSection);
-    EXPECT_EQ(other, "11.5166666666667,48.1173,0 ");
-    EXPECT_EQ(SectionText(failing).size(), KmlSection::kDefaultMemoryLimit - 3);
-    EXPECT_TRUE(SectionText(run.PositionsSection).ends_with("</Placemark>"));
-    EXPECT_EQ(run.PositionCount, 1);
+    EXPECT_THROW(WritePositionPlacemark(output, record), platform::ConversionError);
+    EXPECT_EQ(SectionText(failing).size(), kml::KmlSection::kDefaultMemoryLimit - 3);
+    EXPECT_TRUE(SectionText(output.PositionsSection).ends_with("</Placemark>"));
+    EXPECT_EQ(output.PositionCount, 0);
   }
 }
 

@@ -5,27 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "nmea/ConversionRun.h"
-#include "nmea/KmlSink.h"
+#include "support/SectionText.h"
+#include "nmea/PositionOutput.h"
 #include "nmea/PositionPlacemark.h"
 #include "nmea/PositionRecord.h"
 #include "options/ConversionOptions.h"
 
 namespace lorvane::nmea::placemark_test {
 
-// A target that keeps what it is given.
-class RecordingTarget final : public KmlTarget {
- public:
-  RecordingTarget() : KmlTarget(false) {}
-  void Append(std::string_view bytes) override { text.append(bytes); }
-  std::string text;
-};
-
-inline std::string SectionText(const KmlSection& section) {
-  RecordingTarget copy;
-  section.CopyTo(copy);
-  return copy.text;
-}
+using support::SectionText;
 
 // The sections and counters of a fresh run after one flush.
 struct Flushed {
@@ -46,18 +34,18 @@ struct Flushed {
   }
 };
 
-inline Flushed ReadBack(const ConversionRun& run) {
-  return {SectionText(run.PositionsSection), SectionText(run.PlainTrackSection),
-          SectionText(run.ProfileTrackSection), run.PositionCount,
-          run.SatellitesUsedSum, run.SatellitesSeenSum, run.HdopSum};
+inline Flushed ReadBack(const PositionOutput& output) {
+  return {SectionText(output.PositionsSection), SectionText(output.PlainTrackSection),
+          SectionText(output.ProfileTrackSection), output.PositionCount,
+          output.SatellitesUsedSum, output.SatellitesSeenSum, output.HdopSum};
 }
 
-inline Flushed Flush(const PositionRecord& record, const options::ConversionOptions& options = {},
+// What a fresh output holds after writing `record`.
+inline Flushed Flush(PositionRecord record, const options::ConversionOptions& options = {},
                      std::string decimalSeparator = ".") {
-  ConversionRun run(options, std::move(decimalSeparator));
-  run.Record = record;
-  WritePositionPlacemark(run);
-  return ReadBack(run);
+  PositionOutput output(options, std::move(decimalSeparator));
+  WritePositionPlacemark(output, record);
+  return ReadBack(output);
 }
 
 // An ordinary position with a fix, not at a whole minute, without satellites

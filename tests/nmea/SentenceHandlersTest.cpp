@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "fakes/RecordingPositions.h"
+#include "fakes/RecordingTarget.h"
 #include "nmea/SentenceInterpretation.h"
 
 namespace lorvane::nmea {
 namespace {
 
-// A run that is fed sentences one by one, as the conversion loop does.
+// A run that is fed sentences one by one, as the conversion loop does; it
+// keeps the positions it hands on.
 class Feeder {
  public:
-  Feeder() : run(options, ".") {}
+  Feeder() : run(options, positions, waypoints) {}
   void Feed(std::string_view sentence) {
     run.SentenceText = sentence;
     InterpretSentence(run);
@@ -44,6 +47,8 @@ class Feeder {
   }
 
   options::ConversionOptions options;
+  fakes::RecordingPositions positions;
+  fakes::RecordingTarget waypoints;
   ConversionRun run;
 };
 
@@ -154,6 +159,9 @@ TEST(AdvanceEpoch, ResetsThePerEpochFieldsAndKeepsTheRest) {
   EXPECT_EQ(f.run.Record.RecordSets, "GGA GSA GSV RMC ");
   f.Feed("$GPRMC,123520,A,4807.038,N,01131.000,E,1.0,0,230394,,*00");
   EXPECT_EQ(f.run.PositionCount, 1);
+  ASSERT_EQ(f.positions.Records.size(), 1u);
+  EXPECT_EQ(f.positions.Records[0].RecordSets, "GGA GSA GSV RMC ");
+  EXPECT_EQ(f.positions.Records[0].Time, "12:35:19");
   const PositionRecord& r = f.run.Record;
   EXPECT_EQ(r.RecordSets, "RMC ");
   EXPECT_EQ(r.SatellitesInView, "3");

@@ -7,21 +7,26 @@
 #include "lorvane/WebAddresses.h"
 #include "nmea/SentenceInterpretation.h"
 #include "support/DocumentChecks.h"
-#include "support/SectionText.h"
+#include "fakes/RecordingPositions.h"
+#include "fakes/RecordingTarget.h"
 
 namespace lorvane::nmea {
 namespace {
 
-// What HandleWpl wrote for one sentence (the section's head is written by
-// the run, not by the handler, so a fresh section holds only the placemark).
-std::string Waypoint(std::string_view sentence, ConversionRun* keep = nullptr) {
+// A reading side whose waypoints go to a target of their own (the section's
+// head is written by the document, not by the handler, so it holds only the
+// placemarks).
+struct WaypointRun {
   const options::ConversionOptions options;
-  ConversionRun run(options, ".");
-  run.SentenceText = sentence;
-  InterpretSentence(run);
-  if (keep != nullptr) keep->WaypointCount = run.WaypointCount;
-  return support::SectionText(run.WaypointsSection);
-}
+  fakes::RecordingPositions positions;
+  fakes::RecordingTarget waypoints;
+  ConversionRun run{options, positions, waypoints};
+
+  void Feed(std::string_view sentence) {
+    run.SentenceText = sentence;
+    InterpretSentence(run);
+  }
+};
 
 std::string ExpectedPlacemark(std::string_view cdataName, std::string_view longitude,
                               std::string_view latitude) {
@@ -65,26 +70,26 @@ TEST(HandleWpl, WritesOnePlacemarkPerSentence) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sentence);
-    ConversionRun counted(options::ConversionOptions{}, ".");
-    const std::string placemark = Waypoint(c.sentence, &counted);
+    WaypointRun w;
+    w.Feed(c.sentence);
+    const std::string& placemark = w.waypoints.Bytes;
     EXPECT_EQ(placemark, ExpectedPlacemark(c.cdataName, c.longitude, c.latitude));
-    EXPECT_EQ(counted.WaypointCount, 1);
+    EXPECT_EQ(w.run.WaypointCount, 1);
     EXPECT_EQ(support::XmlProblem("<r>" + placemark + "</r>"), "");
   }
 }
 
 TEST(HandleWpl, LeavesThePositionAlone) {
-  const options::ConversionOptions options;
-  ConversionRun run(options, ".");
+  WaypointRun w;
   for (const char* sentence : {"$GPWPL,4807.038,N,01131.000,E,A*00", "$GPWPL,4807.038,N,01131.000,E,B*00"}) {
-    run.SentenceText = sentence;
-    InterpretSentence(run);
+    w.Feed(sentence);
   }
-  EXPECT_EQ(run.WaypointCount, 2);
-  EXPECT_FALSE(run.Record.EpochOpen);
-  EXPECT_EQ(run.Record.Latitude, "0");
-  EXPECT_EQ(run.PositionCount, 0);
-  const std::string text = support::SectionText(run.WaypointsSection);
+  EXPECT_EQ(w.run.WaypointCount, 2);
+  EXPECT_FALSE(w.run.Record.EpochOpen);
+  EXPECT_EQ(w.run.Record.Latitude, "0");
+  EXPECT_EQ(w.run.PositionCount, 0);
+  EXPECT_TRUE(w.positions.Records.empty());
+  const std::string& text = w.waypoints.Bytes;
   EXPECT_LT(text.find("<![CDATA[A]]>"), text.find("<![CDATA[B]]>"));
 }
 

@@ -3,20 +3,16 @@
 
 #include <string>
 
-#include "nmea/KmlSink.h"
+#include "fakes/RecordingTarget.h"
+#include "kml/KmlSection.h"
 
 namespace lorvane::support {
 
 // Every byte of `section`, from its first.
-inline std::string SectionText(const nmea::KmlSection& section) {
-  class Collector final : public nmea::KmlTarget {
-   public:
-    Collector() : KmlTarget(false) {}
-    void Append(std::string_view bytes) override { text.append(bytes); }
-    std::string text;
-  } collector;
-  section.CopyTo(collector);
-  return collector.text;
+inline std::string SectionText(const kml::KmlSection& section) {
+  fakes::RecordingTarget copy(false);
+  section.CopyTo(copy);
+  return copy.Bytes;
 }
 
 }  // namespace lorvane::support

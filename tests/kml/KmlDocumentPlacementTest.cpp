@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "nmea/KmlSink.h"
+#include "kml/KmlLine.h"
+#include "kml/KmlSection.h"
+#include "kml/KmlDocument.h"
 #include "support/TempFolder.h"
 
-namespace lorvane::nmea {
+namespace lorvane::kml {
 namespace {
+
 
 struct PlacementCase {
   const char* name;
@@ -75,4 +78,4 @@ TEST(KmlDocument, HoldsAPlacedSectionExactlyWhateverTheGuess) {
 }
 
 }  // namespace
-}  // namespace lorvane::nmea
+}  // namespace lorvane::kml

@@ -1,22 +1,21 @@
-#include "nmea/KmlSink.h"
+#include "kml/KmlTarget.h"
+#include "kml/KmlLine.h"
+#include "kml/KmlSection.h"
+#include "kml/KmlDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "fakes/RecordingTarget.h"
 #include "platform/ConversionError.h"
 #include "support/TempFolder.h"
 
-namespace lorvane::nmea {
+namespace lorvane::kml {
 namespace {
 
-// A target that keeps what it is given.
-class RecordingTarget final : public KmlTarget {
- public:
-  explicit RecordingTarget(bool trimmed) : KmlTarget(trimmed) {}
-  void Append(std::string_view bytes) override { text.append(bytes); }
-  std::string text;
-};
+
+using fakes::RecordingTarget;
 
 struct TrimCase {
   std::string_view text;
@@ -39,8 +38,8 @@ TEST(WriteKmlLine, TrimsBlanksAndControlsOnlyForTrimmedTargets) {
     RecordingTarget untrimmed(false);
     WriteKmlLine(trimmed, c.text);
     WriteKmlLine(untrimmed, c.text);
-    EXPECT_EQ(trimmed.text, c.trimmed);
-    EXPECT_EQ(untrimmed.text, c.text);
+    EXPECT_EQ(trimmed.Bytes, c.trimmed);
+    EXPECT_EQ(untrimmed.Bytes, c.text);
   }
 }
 
@@ -50,7 +49,7 @@ TEST(WriteKmlLine, AddsNoSeparatorAndWritesLongTextsWhole) {
   WriteKmlLine(target, "<a>");
   WriteKmlLine(target, longText);
   WriteKmlLine(target, "</a>");
-  EXPECT_EQ(target.text, "<a>" + longText + "</a>");
+  EXPECT_EQ(target.Bytes, "<a>" + longText + "</a>");
 }
 
 TEST(KmlSection, KeepsEveryByteInOrderWhenItSpillsToDisk) {
@@ -64,7 +63,7 @@ TEST(KmlSection, KeepsEveryByteInOrderWhenItSpillsToDisk) {
   EXPECT_TRUE(section.Spilled());
   RecordingTarget copy(false);
   section.CopyTo(copy);
-  EXPECT_EQ(copy.text, expected);
+  EXPECT_EQ(copy.Bytes, expected);
 }
 
 TEST(KmlSection, StaysInMemoryBelowItsLimit) {
@@ -73,7 +72,7 @@ TEST(KmlSection, StaysInMemoryBelowItsLimit) {
   EXPECT_FALSE(section.Spilled());
   RecordingTarget copy(true);
   section.CopyTo(copy);
-  EXPECT_EQ(copy.text, "<Folder>");
+  EXPECT_EQ(copy.Bytes, "<Folder>");
 }
 
 TEST(KmlDocument, AppearsUnderItsNameOnlyWhenCommitted) {
@@ -102,4 +101,4 @@ TEST(KmlDocument, CannotBeCreatedInAMissingFolder) {
 }
 
 }  // namespace
-}  // namespace lorvane::nmea
+}  // namespace lorvane::kml

@@ -13,10 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "nmea/FieldParsing.h"
-#include "nmea/NumberFormat.h"
+#include "kml/NumberReading.h"
+#include "kml/NumberWriting.h"
+#include "FixedText.h"
 
-namespace lorvane::nmea {
+namespace lorvane::kml {
 namespace {
 
 // FormatNumber as its contract reads, built on the exact 15 significant
@@ -156,43 +157,6 @@ TEST(ParseInteger, ReadsDigitsOfAnyLengthExactly) {
   }
 }
 
-TEST(CutIntegerField, ReadsLikeTheFullGrammarAndCutsTheSame) {
-  const std::string_view sentences[] = {
-      "12,345,,-7,0x1F,$FF, 5,5 ,999999999,1000000000,2147483648,x,", "007,", ",", "12", "",
-  };
-  for (const std::string_view sentence : sentences) {
-    SCOPED_TRACE(sentence);
-    std::string_view viewRest = sentence;
-    std::string textRest(sentence);
-    for (int field = 0; field < 16; ++field) {
-      EXPECT_EQ(CutIntegerField(viewRest), TakeIntegerField(textRest, true));
-      EXPECT_EQ(viewRest, textRest);
-    }
-  }
-}
-
-// Fields of every length before and after the eighth byte of the rest, where
-// the reading switches from eight bytes at a time to one.
-TEST(CutIntegerField, ReadsRandomFieldsLikeTheFullGrammar) {
-  std::mt19937 random(5);
-  constexpr std::string_view kOthers = ",,,-+ x$*.:/\x80\xff";
-  for (int i = 0; i < 50000; ++i) {
-    std::string sentence;
-    const std::size_t length = random() % 32;
-    for (std::size_t c = 0; c < length; ++c) {
-      sentence += random() % 100 < 70 ? static_cast<char>('0' + random() % 10)
-                                      : kOthers[random() % kOthers.size()];
-    }
-    SCOPED_TRACE(sentence);
-    std::string_view viewRest = sentence;
-    std::string textRest(sentence);
-    for (int field = 0; field < 12; ++field) {
-      ASSERT_EQ(CutIntegerField(viewRest), TakeIntegerField(textRest, true));
-      ASSERT_EQ(viewRest, textRest);
-    }
-  }
-}
-
 // "%W.Pf" of the exact value with an exact half rounded away from zero, from
 // the value's full decimal expansion (which printf gives exactly, and which
 // ends within 70 places for the magnitudes used here).
@@ -240,11 +204,11 @@ TEST(AppendFixed, RoundsTheExactValueWithHalvesAwayFromZero) {
   for (std::size_t i = 0; i < positives; ++i) values.push_back(-values[i]);
   for (const long double value : values) {
     for (const auto& [width, precision] : {std::pair{4, 1}, std::pair{5, 3}, std::pair{3, 0}}) {
-      ASSERT_EQ(FormatFixed(value, width, precision, "."), ReferenceFixed(value, width, precision))
+      ASSERT_EQ(FixedText(value, width, precision, "."), ReferenceFixed(value, width, precision))
           << std::hexfloat << value;
     }
   }
 }
 
 }  // namespace
-}  // namespace lorvane::nmea
+}  // namespace lorvane::kml

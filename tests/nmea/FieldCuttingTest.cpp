@@ -1,135 +1,18 @@
-#include "nmea/FieldParsing.h"
+#include "nmea/FieldCutting.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cmath>
-#include <limits>
-#include <locale>
-#include <optional>
-#include <stdexcept>
+#include <random>
 #include <string>
 #include <string_view>
+
+#include "nmea/NmeaCoordinate.h"
 
 namespace lorvane::nmea {
 namespace {
 
-// ---- ParseInteger ------------------------------------------------------------
-
-struct IntegerCase {
-  std::string_view text;
-  std::optional<std::int32_t> value;
-};
-
-constexpr IntegerCase kIntegerCases[] = {
-    {"12", 12},           {"+12", 12},          {"-7", -7},
-    {"0", 0},             {"007", 7},           {"  5", 5},
-    {"$1F", 31},          {"$1f", 31},          {"0x1F", 31},
-    {"0X1f", 31},         {"x10", 16},          {"X10", 16},
-    {"$000000001", 1},    {"$FFFFFFFF", -1},    {"$80000000", -2147483647 - 1},
-    {"2147483647", 2147483647},                 {"-2147483648", -2147483647 - 1},
-    {"0000000000002147483647", 2147483647},
-    {"", std::nullopt},   {"   ", std::nullopt}, {"+", std::nullopt},
-    {"-", std::nullopt},  {"5 ", std::nullopt}, {"1.5", std::nullopt},
-    {"12a", std::nullopt}, {"1 2", std::nullopt}, {"\t5", std::nullopt},
-    {"2147483648", std::nullopt},               {"-2147483649", std::nullopt},
-    {"99999999999999999999", std::nullopt},
-    {"$", std::nullopt},  {"0x", std::nullopt}, {"x", std::nullopt},
-    {"$100000000", std::nullopt},               {"$1G", std::nullopt},
-    {"-$1F", std::nullopt}, {"+x10", std::nullopt}, {"-0x1F", std::nullopt},
-    {"$ 1F", std::nullopt}, {"1e3", std::nullopt},
-};
-
-TEST(ParseInteger, FollowsTheIntegerGrammar) {
-  for (const auto& c : kIntegerCases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(ParseInteger(c.text), c.value);
-  }
-}
-
-// ---- ParseDecimal ------------------------------------------------------------
-
-struct DecimalCase {
-  std::string_view text;
-  double value;
-};
-
-constexpr DecimalCase kDecimalCases[] = {
-    {"1.5", 1.5},      {"022.4", 22.4},   {"-2.25", -2.25},   {"+3", 3.0},
-    {"  1.5", 1.5},    {"1.5  ", 1.5},    {"  1.5  ", 1.5},   {".5", 0.5},
-    {"5.", 5.0},       {"-.5", -0.5},     {"1e3", 1000.0},    {"1E+3", 1000.0},
-    {"2.5e-1", 0.25},  {"5e", 5.0},       {"5e+", 5.0},       {"5E-", 5.0},
-    {"5e ", 5.0},      {"4.9e-324", std::numeric_limits<double>::denorm_min()},
-    {"1e308", 1e308},
-    // Ill-formed, empty or out of range: all read as 0.
-    {"", 0.0},         {"   ", 0.0},      {".", 0.0},         {"-", 0.0},
-    {"+.", 0.0},       {"e5", 0.0},       {".e5", 0.0},       {"1,5", 0.0},
-    {"1.5x", 0.0},     {"1 000", 0.0},    {"1..5", 0.0},      {"--1", 0.0},
-    {"+-1", 0.0},      {"\t1.5", 0.0},    {"1.5\t", 0.0},     {"0x10", 0.0},
-    {"inf", 0.0},      {"nan", 0.0},      {"1e5e5", 0.0},     {"1e999", 0.0},
-    {"-1e999", 0.0},   {"1e-400", 0.0},
-};
-
-TEST(ParseDecimal, FollowsTheDecimalGrammar) {
-  for (const auto& c : kDecimalCases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(ParseDecimal(c.text), c.value);
-  }
-}
-
-TEST(ParseDecimal, ReadsLongDigitRunsExactly) {
-  // 400 zeros after the point and then a 1: below the smallest double.
-  EXPECT_EQ(ParseDecimal("0." + std::string(400, '0') + "1"), 0.0);
-  // A 1 with 400 zeros: beyond the largest double.
-  EXPECT_EQ(ParseDecimal("1" + std::string(400, '0')), 0.0);
-  // Many digits that still round to an ordinary value.
-  EXPECT_EQ(ParseDecimal("0.1" + std::string(300, '0')), 0.1);
-  EXPECT_EQ(ParseDecimal("1e99999999999999999999"), 0.0);
-  EXPECT_EQ(ParseDecimal("0e99999999999999999999"), 0.0);
-}
-
-// Installs, for the length of a test, a global C++ and C locale whose decimal
-// separator is ',' (if the system has one), so the readers can show that they
-// ignore it.
-class CommaLocale : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8",
-                             "fr_FR.utf8", "nl_NL.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8"}) {
-      try {
-        const std::locale candidate(name);
-        if (std::use_facet<std::numpunct<char>>(candidate).decimal_point() != ',') continue;
-        previous_ = std::locale::global(candidate);
-        installed_ = true;
-        return;
-      } catch (const std::runtime_error&) {
-        // Not installed here; try the next one.
-      }
-    }
-    GTEST_SKIP() << "no locale with ',' as decimal separator is installed";
-  }
-
-  void TearDown() override {
-    if (installed_) {
-      std::locale::global(previous_);
-      std::setlocale(LC_ALL, "C");
-    }
-  }
-
- private:
-  std::locale previous_;
-  bool installed_ = false;
-};
-
-TEST_F(CommaLocale, DecimalTextsKeepTheirPoint) {
-  ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
-  EXPECT_EQ(ParseDecimal("1.5"), 1.5);
-  EXPECT_EQ(ParseDecimal("1,5"), 0.0);
-  EXPECT_EQ(FormatNumber(48.1173), "48.1173");
-  std::string coordinate = "01131.000";
-  NmeaCoordToDegrees("W", coordinate);
-  EXPECT_EQ(coordinate, "-11.5166666666667");
-}
+using detail::TakeField;
+using detail::TakeIntegerField;
 
 // ---- TakeField ---------------------------------------------------------------
 
@@ -326,49 +209,52 @@ TEST(NmeaCoordToDegrees, WritesSignedDecimalDegrees) {
   }
 }
 
-// ---- FormatNumber ------------------------------------------------------------
+// ---- CutField and CutIntegerField, held to the owned-text cuts ----------------
 
-struct FormatCase {
-  double value;
-  std::string_view text;
-};
+TEST(CutField, CutsAsTakeFieldRemoves) {
+  for (const auto& c : kTakeFieldCases) {
+    if (!c.remove) continue;
+    SCOPED_TRACE(c.rest);
+    std::string_view rest = c.rest;
+    EXPECT_EQ(CutField(rest), c.field);
+    EXPECT_EQ(rest, c.restAfter);
+  }
+}
 
-const FormatCase kFormatCases[] = {
-    {80.0, "80"},
-    {48.1173, "48.1173"},
-    {0.0001, "0.0001"},
-    {0.00005, "5E-5"},
-    {0.0003 / 60, "5E-6"},
-    {0.005 / 60, "8.33333333333333E-5"},
-    {1e15, "1E15"},
-    {0.0, "0"},
-    {-0.0, "0"},
-    {-11.516666666666667, "-11.5166666666667"},
-    {100.0, "100"},
-    {0.1, "0.1"},
-    {0.00123, "0.00123"},
-    {-0.5, "-0.5"},
-    {12345.678, "12345.678"},
-    {123456789012345.0, "123456789012345"},
-    {100000000000000.0, "100000000000000"},
-    // Rounding to 15 digits can carry into the next power of ten.
-    {999999999999999.9, "1E15"},
-    {std::nextafter(0.0001, 0.0), "0.0001"},
-    {1234567890123456.0, "1.23456789012346E15"},
-    {-2.5e-7, "-2.5E-7"},
-    {1e100, "1E100"},
-    {1e-300, "1E-300"},
-    {std::numeric_limits<double>::max(), "1.79769313486232E308"},
-    {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
-    {std::numeric_limits<double>::infinity(), "INF"},
-    {-std::numeric_limits<double>::infinity(), "-INF"},
-    {std::numeric_limits<double>::quiet_NaN(), "NAN"},
-};
+TEST(CutIntegerField, ReadsLikeTheFullGrammarAndCutsTheSame) {
+  const std::string_view sentences[] = {
+      "12,345,,-7,0x1F,$FF, 5,5 ,999999999,1000000000,2147483648,x,", "007,", ",", "12", "",
+  };
+  for (const std::string_view sentence : sentences) {
+    SCOPED_TRACE(sentence);
+    std::string_view viewRest = sentence;
+    std::string textRest(sentence);
+    for (int field = 0; field < 16; ++field) {
+      EXPECT_EQ(CutIntegerField(viewRest), TakeIntegerField(textRest, true));
+      EXPECT_EQ(viewRest, textRest);
+    }
+  }
+}
 
-TEST(FormatNumber, WritesFifteenSignificantDigits) {
-  for (const auto& c : kFormatCases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(FormatNumber(c.value), c.text);
+// Fields of every length before and after the eighth byte of the rest, where
+// the reading switches from eight bytes at a time to one.
+TEST(CutIntegerField, ReadsRandomFieldsLikeTheFullGrammar) {
+  std::mt19937 random(5);
+  constexpr std::string_view kOthers = ",,,-+ x$*.:/\x80\xff";
+  for (int i = 0; i < 50000; ++i) {
+    std::string sentence;
+    const std::size_t length = random() % 32;
+    for (std::size_t c = 0; c < length; ++c) {
+      sentence += random() % 100 < 70 ? static_cast<char>('0' + random() % 10)
+                                      : kOthers[random() % kOthers.size()];
+    }
+    SCOPED_TRACE(sentence);
+    std::string_view viewRest = sentence;
+    std::string textRest(sentence);
+    for (int field = 0; field < 12; ++field) {
+      ASSERT_EQ(CutIntegerField(viewRest), TakeIntegerField(textRest, true));
+      ASSERT_EQ(viewRest, textRest);
+    }
   }
 }
 

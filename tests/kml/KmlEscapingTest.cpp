@@ -1,10 +1,11 @@
-#include "nmea/KmlEscaping.h"
+#include "kml/KmlEscaping.h"
+#include "kml/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace lorvane::nmea {
+namespace lorvane::kml {
 namespace {
 
 struct EscapeCase {
@@ -71,4 +72,4 @@ TEST(KmlEscaping, DropsEveryControlCharacterFromFileNames) {
 }
 
 }  // namespace
-}  // namespace lorvane::nmea
+}  // namespace lorvane::kml

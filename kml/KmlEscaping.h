@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace lorvane::nmea {
+namespace lorvane::kml {
 
 // Element content: '&', '<' and '>' as entities.
 void AppendXmlEscaped(std::string& out, std::string_view text);
@@ -22,15 +22,8 @@ void AppendPercentEncoded(std::string& out, std::string_view text);
 // text can never end the section early; nothing else changes.
 void AppendCdataSafe(std::string& out, std::string_view text);
 
-// All of these drop the characters that XML 1.0 forbids (control characters
-// other than tab, LF and CR, and U+FFFE and U+FFFF) instead of writing them.
+// All of these but the percent-encoding drop the characters that XML 1.0
+// forbids (control characters other than tab, LF and CR, and U+FFFE and
+// U+FFFF) instead of writing them; the percent-encoding writes them as %XX.
 
-// `text` as UTF-8: unchanged when it is valid UTF-8 as a whole, otherwise read
-// as Windows-1252 (whose five undefined bytes map to the C1 controls of the
-// same number) and encoded as UTF-8.
-std::string ToUtf8(std::string_view text);
-
-// `text` without any character below code 32.
-std::string WithoutControlCharacters(std::string_view text);
-
-}  // namespace lorvane::nmea
+}  // namespace lorvane::kml

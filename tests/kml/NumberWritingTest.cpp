@@ -1,25 +1,23 @@
-#include "nmea/NumberFormat.h"
+#include "kml/NumberWriting.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <locale>
-#include <optional>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace lorvane::nmea {
+#include "FixedText.h"
+
+namespace lorvane::kml {
 namespace {
+
+// ---- AppendFixed ------------------------------------------------------------
 
 constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
 constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
-
-// ---- AppendFixed -------------------------------------------------------------
 
 struct FixedCase {
   long double value;
@@ -95,7 +93,7 @@ TEST(AppendFixed, FormatsLikePrintfWithTiesAwayFromZero) {
   for (const auto& c : kFixedCases) {
     SCOPED_TRACE(std::string(c.text) + " from %" + std::to_string(c.width) + "." +
                  std::to_string(c.precision) + "f");
-    EXPECT_EQ(FormatFixed(c.value, c.width, c.precision, c.separator), c.text);
+    EXPECT_EQ(FixedText(c.value, c.width, c.precision, c.separator), c.text);
   }
 }
 
@@ -108,18 +106,18 @@ TEST(AppendFixed, AppendsToWhatIsThere) {
 
 TEST(AppendFixed, CountsAMultiByteSeparatorAsOneCharacter) {
   // U+066B ARABIC DECIMAL SEPARATOR, two bytes in UTF-8.
-  EXPECT_EQ(FormatFixed(3.7, 4, 1, "\xD9\xAB"), " 3\xD9\xAB" "7");
+  EXPECT_EQ(FixedText(3.7, 4, 1, "\xD9\xAB"), " 3\xD9\xAB" "7");
 }
 
 TEST(AppendFixed, WritesEveryDigitOfTheLargestValues) {
   const std::string largest =
-      FormatFixed(std::numeric_limits<long double>::max(), 4, 1, ".");
+      FixedText(std::numeric_limits<long double>::max(), 4, 1, ".");
   EXPECT_EQ(largest.size(), 4933u + 2u);
   EXPECT_EQ(largest.substr(0, 20), "11897314953572317650");
   EXPECT_EQ(largest.substr(largest.size() - 2), ".0");
 
   const std::string largestDouble =
-      FormatFixed(std::numeric_limits<double>::max(), 5, 3, ".");
+      FixedText(std::numeric_limits<double>::max(), 5, 3, ".");
   EXPECT_EQ(largestDouble.substr(0, 30), "179769313486231570814527423731");
   EXPECT_EQ(largestDouble.size(), 309u + 4u);
   EXPECT_EQ(largestDouble.substr(largestDouble.size() - 4), ".000");
@@ -151,89 +149,57 @@ TEST(AppendFixed, AgreesWithPrintfAwayFromTies) {
     char expected[128];
     std::snprintf(expected, sizeof expected, "%*.*Lf", 5, precision, value);
     SCOPED_TRACE(expected);
-    ASSERT_EQ(FormatFixed(value, 5, precision, "."), expected);
+    ASSERT_EQ(FixedText(value, 5, precision, "."), expected);
     ++compared;
   }
   EXPECT_GT(compared, 10000);
 }
 
-// ---- ReadStrictNumber --------------------------------------------------------
+// ---- FormatNumber ------------------------------------------------------------
 
-struct StrictCase {
+struct FormatCase {
+  double value;
   std::string_view text;
-  std::optional<double> value;
 };
 
-constexpr StrictCase kStrictCases[] = {
-    {"1.5", 1.5},        {"545.4", 545.4},     {"-2", -2.0},
-    {"+5", 5.0},         {" 5", 5.0},          {"   -0.9", -0.9},
-    {"00012", 12.0},     {"1.5e3", 1500.0},    {"1.5E+3", 1500.0},
-    {"2e-2", 0.02},      {"0e999999", 0.0},    {"1e308", 1e308},
-    {"4.9e-324", std::numeric_limits<double>::denorm_min()},
-    // Below the smallest double: 0.
-    {"1e-400", 0.0},     {"-1e-400", 0.0},     {"1e-99999999999999999999", 0.0},
-    // Not numbers.
-    {"", std::nullopt},      {" ", std::nullopt},     {"-", std::nullopt},
-    {"+", std::nullopt},     {".5", std::nullopt},    {"5.", std::nullopt},
-    {"-.5", std::nullopt},   {"5e", std::nullopt},    {"5e+", std::nullopt},
-    {"5 ", std::nullopt},    {"5\t", std::nullopt},   {"\t5", std::nullopt},
-    {"1,5", std::nullopt},   {"1.5.", std::nullopt},  {"--5", std::nullopt},
-    {"+-5", std::nullopt},   {"- 5", std::nullopt},   {"0x10", std::nullopt},
-    {"$10", std::nullopt},   {"inf", std::nullopt},   {"nan", std::nullopt},
-    {"1e5.0", std::nullopt}, {"e5", std::nullopt},    {"M", std::nullopt},
-    // Beyond the largest double.
-    {"1e999", std::nullopt}, {"-1e999", std::nullopt}, {"1e309", std::nullopt},
-    {"1e99999999999999999999", std::nullopt},
+const FormatCase kFormatCases[] = {
+    {80.0, "80"},
+    {48.1173, "48.1173"},
+    {0.0001, "0.0001"},
+    {0.00005, "5E-5"},
+    {0.0003 / 60, "5E-6"},
+    {0.005 / 60, "8.33333333333333E-5"},
+    {1e15, "1E15"},
+    {0.0, "0"},
+    {-0.0, "0"},
+    {-11.516666666666667, "-11.5166666666667"},
+    {100.0, "100"},
+    {0.1, "0.1"},
+    {0.00123, "0.00123"},
+    {-0.5, "-0.5"},
+    {12345.678, "12345.678"},
+    {123456789012345.0, "123456789012345"},
+    {100000000000000.0, "100000000000000"},
+    // Rounding to 15 digits can carry into the next power of ten.
+    {999999999999999.9, "1E15"},
+    {std::nextafter(0.0001, 0.0), "0.0001"},
+    {1234567890123456.0, "1.23456789012346E15"},
+    {-2.5e-7, "-2.5E-7"},
+    {1e100, "1E100"},
+    {1e-300, "1E-300"},
+    {std::numeric_limits<double>::max(), "1.79769313486232E308"},
+    {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+    {std::numeric_limits<double>::infinity(), "INF"},
+    {-std::numeric_limits<double>::infinity(), "-INF"},
+    {std::numeric_limits<double>::quiet_NaN(), "NAN"},
 };
 
-TEST(ReadStrictNumber, ReadsOnlyWholeNumbers) {
-  for (const auto& c : kStrictCases) {
+TEST(FormatNumber, WritesFifteenSignificantDigits) {
+  for (const auto& c : kFormatCases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(ReadStrictNumber(c.text), c.value);
+    EXPECT_EQ(FormatNumber(c.value), c.text);
   }
-}
-
-TEST(ReadStrictNumber, TellsOverflowFromUnderflowWithoutAnExponent) {
-  // 400 digits either side of the point, beyond both ends of the range.
-  EXPECT_EQ(ReadStrictNumber("1" + std::string(400, '0')), std::nullopt);
-  EXPECT_EQ(ReadStrictNumber("0." + std::string(400, '0') + "1"), 0.0);
-  // A long run of zeros before the point does not make a value large.
-  EXPECT_EQ(ReadStrictNumber(std::string(400, '0') + ".1e-400"), 0.0);
-  EXPECT_EQ(ReadStrictNumber("0." + std::string(400, '0') + "1e800"), std::nullopt);
-}
-
-TEST(ReadStrictNumber, KeepsTheSignOfAnUnderflow) {
-  // As a rounded value would: "%4.1f" then shows "-0.0" as for "-0".
-  const std::optional<double> negative = ReadStrictNumber("-1e-400");
-  ASSERT_TRUE(negative.has_value());
-  EXPECT_TRUE(std::signbit(*negative));
-  const std::optional<double> positive = ReadStrictNumber("1e-400");
-  ASSERT_TRUE(positive.has_value());
-  EXPECT_FALSE(std::signbit(*positive));
-}
-
-TEST(ReadStrictNumber, IgnoresTheUsersLocale) {
-  const char* installed = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8",
-                           "fr_FR.utf8", "nl_NL.UTF-8", "es_ES.UTF-8"}) {
-    try {
-      const std::locale candidate(name);
-      if (std::use_facet<std::numpunct<char>>(candidate).decimal_point() != ',') continue;
-      installed = name;
-      break;
-    } catch (const std::runtime_error&) {
-      // Not installed here; try the next one.
-    }
-  }
-  if (installed == nullptr) GTEST_SKIP() << "no locale with ',' as decimal separator";
-  const std::locale previous = std::locale::global(std::locale(installed));
-  const std::optional<double> point = ReadStrictNumber("1.5");
-  const std::optional<double> comma = ReadStrictNumber("1,5");
-  std::locale::global(previous);
-  std::setlocale(LC_ALL, "C");
-  EXPECT_EQ(point, 1.5);
-  EXPECT_EQ(comma, std::nullopt);
 }
 
 }  // namespace
-}  // namespace lorvane::nmea
+}  // namespace lorvane::kml

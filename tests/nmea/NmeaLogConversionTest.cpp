@@ -1,4 +1,4 @@
-#include "nmea/ConversionRun.h"
+#include "nmea/NmeaLogConversion.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +11,8 @@
 #include "bench/NmeaLogGenerator.h"
 #include "fakes/FakePlacementSystem.h"
 #include "lorvane/WebAddresses.h"
+#include "kml/KmlSection.h"
+#include "nmea/Statistics.h"
 #include "platform/ConversionError.h"
 #include "support/DocumentChecks.h"
 #include "support/TempFolder.h"
@@ -33,8 +35,8 @@ RecordedRun Convert(const std::string& logPath,
                     const options::ConversionOptions& options = {}) {
   RecordedRun run;
   run.count = ConvertNmeaLog(logPath, options, [&](std::string_view text) {
-    run.progress.emplace_back(text);
-  });
+                run.progress.emplace_back(text);
+              }).Count;
   return run;
 }
 
@@ -120,7 +122,8 @@ TEST(ConvertNmeaLog, WritesIntoTheFolderThatPlacementChooses) {
   fakes::FakePlacementSystem placement;
   placement.TempFolderValue = tempFolder.Path();
   placement.ProbeSucceeds = false;
-  ConvertNmeaLog(logPath, {}, {}, placement);
+  const kml::WrittenDocument written = ConvertNmeaLog(logPath, {}, {}, placement);
+  EXPECT_EQ(written.Path, tempFolder.Path() + "track.nmea.kml");
   EXPECT_EQ(logFolder.Names(), std::vector<std::string>{"track.nmea"});
   EXPECT_EQ(tempFolder.Names(), std::vector<std::string>{"track.nmea.kml"});
 }
@@ -202,11 +205,11 @@ TEST(ConvertNmeaLog, WritesLongLogsAlikeWhereverTheirPositionsWereGuessedToStart
         "drive.nmea", (c.junkBefore > 0 ? IgnoredSentence(c.junkBefore) : "") + log +
                           (c.junkAfter > 0 ? IgnoredSentence(c.junkAfter) : ""));
 
-    EXPECT_EQ(ConvertNmeaLog(plainLog, {}), static_cast<std::int32_t>(c.epochs));
-    EXPECT_EQ(ConvertNmeaLog(misledLog, {}), static_cast<std::int32_t>(c.epochs));
+    EXPECT_EQ(ConvertNmeaLog(plainLog, {}).Count, static_cast<std::int32_t>(c.epochs));
+    EXPECT_EQ(ConvertNmeaLog(misledLog, {}).Count, static_cast<std::int32_t>(c.epochs));
     const std::string plain = ReadFileBytes(plainLog + ".kml");
     // Long enough that the positions went to the document while being written.
-    ASSERT_GT(plain.size(), 2u * KmlSection::kDefaultMemoryLimit);
+    ASSERT_GT(plain.size(), 2u * kml::KmlSection::kDefaultMemoryLimit);
     EXPECT_EQ(XmlProblem(plain), "");
     EXPECT_NE(plain.find(std::to_string(c.epochs) + " positions listed"), std::string::npos);
     const std::string misled = ReadFileBytes(misledLog + ".kml");
@@ -220,13 +223,7 @@ TEST(ConvertNmeaLog, WritesLongLogsAlikeWhereverTheirPositionsWereGuessedToStart
 std::string Statistics(std::int32_t positions, std::int64_t used, std::int64_t seen,
                        long double hdop, const std::string& separator = ".",
                        std::string_view logPath = "/data/track.nmea") {
-  const options::ConversionOptions options;
-  ConversionRun run(options, separator);
-  run.PositionCount = positions;
-  run.SatellitesUsedSum = used;
-  run.SatellitesSeenSum = seen;
-  run.HdopSum = hdop;
-  return StatisticsText(run, logPath);
+  return StatisticsText({positions, used, seen, hdop}, separator, logPath);
 }
 
 const std::string kHeader = "This&nbsp;GPS&nbsp;track&nbsp;was&nbsp;created&nbsp;by&nbsp;<A HREF=\"" +

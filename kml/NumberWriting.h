@@ -1,12 +1,20 @@
-// Number texts of the pop-ups and the statistics, and the strict reading of
-// number texts that a receiver wrote.
+// Writing numbers into documents, whatever the user's locale.
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace lorvane::nmea {
+namespace lorvane::kml {
+
+// Writes a double with up to 15 significant digits and '.' as its point:
+// positional from 0.0001 up to below 1E15, otherwise as d.dddE<exp>. Zero of
+// either sign is "0"; infinities and NaN, which no reading here produces, are
+// "INF", "-INF" and "NAN". Coordinates are written this way.
+std::string FormatNumber(double value);
+
+// Appends FormatNumber(value) to `out`.
+void AppendFormattedNumber(std::string& out, double value);
 
 // Appends `value` as printf's "%<width>.<precision>f" would, with two
 // differences: `decimalSeparator` stands in place of '.', and an exact half
@@ -16,18 +24,11 @@ namespace lorvane::nmea {
 // the width, and a negative value that rounds to zero keeps its '-' ("-0.0").
 // The width counts the separator as one character. `precision` is taken
 // between 0 and 9. Appends only: nothing is allocated but `out`'s growth.
+// The pop-up's and the statistics' numbers are written this way.
 void AppendFixed(std::string& out, long double value, int width, int precision,
                  std::string_view decimalSeparator);
 
-// The same as a new text.
-std::string FormatFixed(long double value, int width, int precision,
-                        std::string_view decimalSeparator);
+// Appends `value` in decimal digits, with a '-' when negative.
+void AppendInteger(std::string& out, std::int64_t value);
 
-// Reads a whole text strictly as a number:
-//   blank* [+-]? digit+ ('.' digit+)? ([Ee] [+-]? digit+)?
-// (a blank is a space) and nothing else, whatever the locale; ".5", "5.",
-// "5e" and "5 " are not numbers, nor is a value beyond the range of a double.
-// A value too small to represent reads as 0 (with the text's sign).
-std::optional<double> ReadStrictNumber(std::string_view text) noexcept;
-
-}  // namespace lorvane::nmea
+}  // namespace lorvane::kml

@@ -4,12 +4,15 @@
 
 #include <string>
 
-#include "nmea/KmlSink.h"
+#include "kml/KmlLine.h"
+#include "kml/KmlSection.h"
+#include "kml/KmlDocument.h"
 #include "support/SectionText.h"
 #include "support/TempFolder.h"
 
-namespace lorvane::nmea {
+namespace lorvane::kml {
 namespace {
+
 
 TEST(KmlDocument, CopiesSpilledSectionsWholeBetweenItsOwnTexts) {
   support::ScopedTempFolder folder;
@@ -51,4 +54,4 @@ TEST(KmlDocument, CopiesSpilledSectionsWholeBetweenItsOwnTexts) {
 }
 
 }  // namespace
-}  // namespace lorvane::nmea
+}  // namespace lorvane::kml

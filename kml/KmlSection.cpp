@@ -1,0 +1,75 @@
+#include "kml/KmlSection.h"
+
+#include <algorithm>
+
+#include "kml/BackgroundSpill.h"
+#include "kml/KmlDocument.h"
+#include "platform/OutputFile.h"
+
+namespace lorvane::kml {
+namespace {
+
+// A section's overflow in a scratch file, copied into the document at the end.
+class ScratchStore final : public SpillStore {
+ public:
+  void Append(std::string_view bytes) override { file_.Append(bytes); }
+
+  void CopyTo(std::string_view rest, KmlTarget& destination) override {
+    destination.AppendFile(file_);
+    destination.Append(rest);
+  }
+
+ private:
+  platform::ScratchFile file_;
+};
+
+}  // namespace
+
+KmlSection::KmlSection(bool trimmed, std::size_t memoryLimit)
+    : KmlTarget(trimmed), memoryLimit_(memoryLimit) {}
+
+KmlSection::~KmlSection() = default;
+
+void KmlSection::Append(std::string_view bytes) {
+  std::size_t needed = memory_.size() + bytes.size();
+  if (needed > memoryLimit_) {
+    if (!spill_) spill_ = std::make_unique<detail::BackgroundSpill>(MakeStore());
+    spill_->Write(memory_);
+    if (bytes.size() > memoryLimit_) {
+      spill_->WriteNow(bytes);
+      return;
+    }
+    needed = bytes.size();
+  }
+  if (needed > memory_.capacity()) {
+    // The room of a whole default section at once: growing step by step
+    // would copy the bytes again at every step and overshoot the limit by up
+    // to half of it. Room that is never written takes no memory.
+    memory_.reserve(std::min(memoryLimit_, std::max(needed, kDefaultMemoryLimit)));
+  }
+  memory_.append(bytes);
+}
+
+void KmlSection::CopyTo(KmlTarget& destination) const {
+  if (spill_) {
+    spill_->Drain().CopyTo(memory_, destination);
+  } else {
+    destination.Append(memory_);
+  }
+}
+
+void KmlSection::OfferPlacement(KmlDocument& document, PlacementGuess guess) {
+  placementDocument_ = &document;
+  placementGuess_ = std::move(guess);
+}
+
+std::unique_ptr<SpillStore> KmlSection::MakeStore() {
+  if (placementDocument_ != nullptr && placementGuess_) {
+    if (const std::optional<std::uint64_t> offset = placementGuess_()) {
+      if (auto region = placementDocument_->PlaceRegion(*offset)) return region;
+    }
+  }
+  return std::make_unique<ScratchStore>();
+}
+
+}  // namespace lorvane::kml

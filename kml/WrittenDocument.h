@@ -1,0 +1,17 @@
+// What a converter hands back: the document it wrote and what it counted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lorvane::kml {
+
+struct WrittenDocument {
+  // Positions (or navigation-log entries) converted; 0 for a log without any.
+  std::int32_t Count = 0;
+  // Where the document is, as the run put it in place; empty when the run
+  // wrote no document (there was no log to read).
+  std::string Path;
+};
+
+}  // namespace lorvane::kml

@@ -1,0 +1,169 @@
+#include "nmea/NmeaDocument.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kml/KmlFrame.h"
+#include "kml/KmlLine.h"
+#include "lorvane/WebAddresses.h"
+#include "nmea/Statistics.h"
+
+namespace lorvane::nmea {
+namespace {
+
+using kml::WriteKmlLine;
+
+void WriteTrackHead(kml::KmlTarget& track, bool plain, bool heightRepresentsVelocity) {
+  WriteKmlLine(track, "<Placemark>");
+  if (plain) {
+    WriteKmlLine(track, "<name>GPS-Track</name>");
+  } else if (heightRepresentsVelocity) {
+    WriteKmlLine(track, "<name>GPS-Track (Speed)</name>");
+  } else {
+    WriteKmlLine(track, "<name>GPS-Track (Height)</name>");
+  }
+  WriteKmlLine(track, "<Style>");
+  WriteKmlLine(track, "<IconStyle>");
+  WriteKmlLine(track, "<Icon>");
+  WriteKmlLine(track, "<href>" + std::string(kWebBaseUrl) + "gpsposicon_rect.png</href>");
+  WriteKmlLine(track, "</Icon>");
+  WriteKmlLine(track, "</IconStyle>");
+  WriteKmlLine(track, "<LineStyle>");
+  WriteKmlLine(track, plain ? "<color>87FFFFFF</color>" : "<color>870000FF</color>");
+  WriteKmlLine(track, "<width>1</width>");
+  WriteKmlLine(track, "</LineStyle>");
+  WriteKmlLine(track, "</Style>");
+  if (plain) {
+    WriteKmlLine(track, "\t<LineString id=\"khLineString553\">");
+    WriteKmlLine(track, "\t\t<tessellate>1</tessellate>");
+  } else {
+    WriteKmlLine(track, "\t<LineString>");
+    WriteKmlLine(track, "\t\t<tessellate>1</tessellate>");
+    WriteKmlLine(track, "\t\t<altitudeMode>relativeToGround</altitudeMode>");
+  }
+  WriteKmlLine(track, "\t\t<coordinates>");
+}
+
+void WriteTrackTail(kml::KmlTarget& track) {
+  WriteKmlLine(track, "</coordinates>");
+  WriteKmlLine(track, "\t</LineString>");
+  WriteKmlLine(track, "</Placemark>");
+}
+
+void WriteDocumentHead(kml::KmlTarget& document) {
+  WriteKmlLine(document, kml::kXmlDeclaration);
+  WriteKmlLine(document, kml::kKmlStartTag);
+  WriteKmlLine(document, "<Folder>");
+  WriteKmlLine(document, "<name>GPS-Track by Lorvane</name>");
+  WriteKmlLine(document, "<open>1</open>");
+}
+
+void WriteWaypointsHead(kml::KmlTarget& waypoints) {
+  WriteKmlLine(waypoints, "<Folder>");
+  WriteKmlLine(waypoints, "<name>Waypoints</name>");
+  WriteKmlLine(waypoints, "<open>0</open>");
+}
+
+void WriteNetworkLink(kml::KmlTarget& document, const options::ConversionOptions& options) {
+  WriteKmlLine(document, "<NetworkLink>");
+  WriteKmlLine(document, "<name>OpenStreetMap layer</name>");
+  WriteKmlLine(document, "<open>0</open>");
+  if (!options.DisplayOpenStreetMapLayer) WriteKmlLine(document, "<visibility>0</visibility>");
+  WriteKmlLine(document,
+               "<description><![CDATA[This layer shows the free map data of <a href=\"" +
+                   std::string(kOpenStreetMapSiteUrl) + "\">" +
+                   std::string(kOpenStreetMapSiteHost) + "</a>.]]></description>");
+  WriteKmlLine(document, "<Url>");
+  WriteKmlLine(document, "<href>" + std::string(kMapLayerServiceUrl) +
+                             "/osm/OpenStreetMapLayerForGoogleEarth.php4?Color=bbffffff&amp;"
+                             "BaseSide=" +
+                             std::string(kTileServerHost) + "&amp;</href>");
+  WriteKmlLine(document, "<viewRefreshMode>onStop</viewRefreshMode>");
+  WriteKmlLine(document, "<viewRefreshTime>1</viewRefreshTime>");
+  WriteKmlLine(document, "</Url>");
+  WriteKmlLine(document, "</NetworkLink>");
+}
+
+// What stands between the document's head and its positions.
+void WritePositionsOpening(kml::KmlTarget& document, std::string_view statistics) {
+  WriteKmlLine(document, "<description><![CDATA[" + std::string(statistics) + "]]></description>");
+  WriteKmlLine(document, "<Folder>");
+  WriteKmlLine(document, "<name>Positions</name>");
+}
+
+// Counts the bytes that a document would receive.
+class KmlByteCount final : public kml::KmlTarget {
+ public:
+  KmlByteCount() : KmlTarget(true) {}
+  void Append(std::string_view bytes) override { count_ += bytes.size(); }
+  std::uint64_t Count() const noexcept { return count_; }
+
+ private:
+  std::uint64_t count_ = 0;
+};
+
+}  // namespace
+
+NmeaDocumentWriter::NmeaDocumentWriter(const std::string& documentPath,
+                                       const options::ConversionOptions& options,
+                                       std::string decimalSeparator, std::uint64_t logSize,
+                                       std::string logPath)
+    : options_(options),
+      logPath_(std::move(logPath)),
+      logSize_(logSize),
+      document_(documentPath),
+      positions_(options, std::move(decimalSeparator)) {
+  WriteTrackHead(positions_.PlainTrackSection, true, options.HeightRepresentsVelocity);
+  WriteTrackHead(positions_.ProfileTrackSection, false, options.HeightRepresentsVelocity);
+  WriteDocumentHead(document_);
+  WriteWaypointsHead(waypoints_);
+  headLength_ = document_.Size();
+  // Asked on the thread that writes the positions, which alone touches them.
+  positions_.PositionsSection.OfferPlacement(document_, [this] { return GuessPositionsStart(); });
+}
+
+// The statistics in front of the positions are known only at the end, but
+// their length hangs on little more than the digits of the count and of the
+// averages, and these seldom change once part of the log is read. The count
+// is extrapolated from how far through the log the positions so far reach;
+// the averages are taken as they stand.
+std::optional<std::uint64_t> NmeaDocumentWriter::GuessPositionsStart() const {
+  const std::uint64_t read = positions_.LogBytesReached;
+  if (positions_.PositionCount <= 0 || read == 0 || read > logSize_) return std::nullopt;
+  const PositionTotals sofar = positions_.Totals();
+  const long double scale = static_cast<long double>(logSize_) / static_cast<long double>(read);
+  // Hostile sums may not fit once scaled; they are held at the limits, which
+  // only makes the guess wrong.
+  const auto scaled = [scale](std::int64_t value) {
+    constexpr long double kLimit = 9.2e18L;
+    const long double wide = std::clamp(std::round(static_cast<long double>(value) * scale),
+                                        -kLimit, kLimit);
+    return static_cast<std::int64_t>(wide);
+  };
+  const PositionTotals guess{scaled(sofar.Count), scaled(sofar.SatellitesUsedSum),
+                             scaled(sofar.SatellitesSeenSum), sofar.HdopSum * scale};
+  KmlByteCount opening;
+  WritePositionsOpening(opening, StatisticsText(guess, positions_.DecimalSeparator, logPath_));
+  return headLength_ + opening.Count();
+}
+
+kml::WrittenDocument NmeaDocumentWriter::Finish(std::int32_t waypointCount) {
+  WritePositionsOpening(document_, StatisticsText(positions_.Totals(),
+                                                  positions_.DecimalSeparator, logPath_));
+  WriteTrackTail(positions_.PlainTrackSection);
+  WriteTrackTail(positions_.ProfileTrackSection);
+  WriteKmlLine(waypoints_, "</Folder>");
+
+  positions_.PositionsSection.CopyTo(document_);
+  WriteKmlLine(document_, "</Folder>");
+  positions_.PlainTrackSection.CopyTo(document_);
+  positions_.ProfileTrackSection.CopyTo(document_);
+  if (waypointCount > 0) waypoints_.CopyTo(document_);
+
+  WriteNetworkLink(document_, options_);
+  WriteKmlLine(document_, "</Folder>");
+  WriteKmlLine(document_, kml::kKmlEndTag);
+  return {positions_.PositionCount, document_.Commit()};
+}
+
+}  // namespace lorvane::nmea

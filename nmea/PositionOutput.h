@@ -1,0 +1,51 @@
+// The writing side of the positions of one conversion.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "kml/KmlSection.h"
+#include "nmea/Statistics.h"
+#include "options/ConversionOptions.h"
+
+namespace lorvane::nmea {
+
+// Everything a finished position is written into, the positions section
+// and the two tracks, and the counts and sums that the statistics are worked
+// out from. One thread at a time writes through it.
+struct PositionOutput {
+  PositionOutput(const options::ConversionOptions& options, std::string decimalSeparator)
+      : Options(options), DecimalSeparator(std::move(decimalSeparator)) {}
+  PositionOutput(const PositionOutput&) = delete;
+  PositionOutput& operator=(const PositionOutput&) = delete;
+
+  const options::ConversionOptions& Options;
+  // The decimal separator of the user's regional settings, read once.
+  const std::string DecimalSeparator;
+
+  kml::KmlSection PositionsSection{true};
+  // The blank after each coordinate tuple separates the tuples, so the
+  // tracks are not trimmed.
+  kml::KmlSection PlainTrackSection{false};
+  kml::KmlSection ProfileTrackSection{false};
+
+  std::int32_t PositionCount = 0;
+  // Wider than the counts they add up, so that no log can make them wrap.
+  std::int64_t SatellitesUsedSum = 0;
+  std::int64_t SatellitesSeenSum = 0;
+  long double HdopSum = 0;
+  // How many bytes of the log had been read when the last position written
+  // was finished: how far through the log the positions reach.
+  std::uint64_t LogBytesReached = 0;
+
+  // Buffers reused from position to position: a log holds hundreds of
+  // thousands of positions, and their room settles after the first few.
+  std::string PlacemarkText;
+  std::string SatelliteList;
+
+  PositionTotals Totals() const noexcept {
+    return {PositionCount, SatellitesUsedSum, SatellitesSeenSum, HdopSum};
+  }
+};
+
+}  // namespace lorvane::nmea
