@@ -10,6 +10,7 @@
 #include "navilog/NaviLogEntry.h"
 #include "kml/KmlTarget.h"
 #include "kml/KmlLine.h"
+#include "kml/LookAt.h"
 #include "kml/NumberWriting.h"
 #include "platform/ConversionError.h"
 
@@ -46,14 +47,7 @@ void WriteDescription(kml::KmlTarget& target, const platform::IniFile& log, std:
 }
 
 void WriteViewAndStyle(kml::KmlTarget& target, const LonLatTexts& point) {
-  WriteKmlLine(target, "<LookAt>");
-  WriteKmlLine(target, "<longitude>" + point.longitude + "</longitude>");
-  WriteKmlLine(target, "<latitude>" + point.latitude + "</latitude>");
-  WriteKmlLine(target, "<altitude>0</altitude>");
-  WriteKmlLine(target, "<range>1000</range>");
-  WriteKmlLine(target, "<tilt>0</tilt>");
-  WriteKmlLine(target, "<heading>0</heading>");
-  WriteKmlLine(target, "</LookAt>");
+  kml::WriteLookAt(target, point.longitude, point.latitude, "1000");
   WriteKmlLine(target, "<Style>");
   WriteKmlLine(target, "<IconStyle>");
   WriteKmlLine(target, "<scale>1.1</scale>");

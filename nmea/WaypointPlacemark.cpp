@@ -6,6 +6,7 @@
 #include "kml/KmlTarget.h"
 #include "kml/KmlLine.h"
 #include "kml/KmlEscaping.h"
+#include "kml/LookAt.h"
 
 namespace lorvane::nmea {
 namespace {
@@ -53,14 +54,7 @@ void WriteWaypointPlacemark(kml::KmlTarget& section, const Waypoint& waypoint) {
   nameItem += "]]></name>";
   WriteKmlLine(section, nameItem);
   WriteTargetStyles(section);
-  WriteKmlLine(section, "<LookAt>");
-  WriteKmlLine(section, "<longitude>" + waypoint.Longitude + "</longitude>");
-  WriteKmlLine(section, "<latitude>" + waypoint.Latitude + "</latitude>");
-  WriteKmlLine(section, "<altitude>0</altitude>");
-  WriteKmlLine(section, "<range>3000</range>");
-  WriteKmlLine(section, "<tilt>0</tilt>");
-  WriteKmlLine(section, "<heading>0</heading>");
-  WriteKmlLine(section, "</LookAt>");
+  kml::WriteLookAt(section, waypoint.Longitude, waypoint.Latitude, "3000");
   WriteKmlLine(section, "<styleUrl>#msn_target</styleUrl>");
   WriteKmlLine(section, "<Point>");
   WriteKmlLine(section,

@@ -52,4 +52,9 @@ bool RemoveFile(const std::string& path) noexcept;
 // moment: `prefix` followed by the process id, a counter and random digits.
 std::string UniqueFileName(std::string_view prefix);
 
+// A fresh hidden name beside `targetPath`, in its folder (so that a rename
+// over the target stays on one file system): "." + the target's name +
+// `tag` + UniqueFileName's part.
+std::string HiddenNameBeside(std::string_view targetPath, std::string_view tag);
+
 }  // namespace lorvane::platform

@@ -94,13 +94,6 @@ bool IsPathSeparator(char c) noexcept { return c == '/'; }
 
 char PreferredSeparator() noexcept { return '/'; }
 
-std::size_t FileNameStart(std::string_view path) noexcept {
-  for (std::size_t i = path.size(); i > 0; --i) {
-    if (IsPathSeparator(path[i - 1])) return i;
-  }
-  return 0;
-}
-
 bool CreateNewEmptyFile(const std::string& path) noexcept {
   if (path.empty()) return false;
   int fd = -1;

@@ -26,12 +26,8 @@ std::string SystemMessage() { return std::strerror(errno); }
 
 ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
     : targetPath_(std::move(targetPath)) {
-  const std::size_t nameStart = FileNameStart(targetPath_);
-  const std::string folder = targetPath_.substr(0, nameStart);
-  const std::string name = targetPath_.substr(nameStart);
-  // A hidden name in the target's own folder, so that the final rename stays
-  // within one file system and is atomic.
-  temporaryPath_ = folder + UniqueFileName("." + name + ".part-");
+  // In the target's own folder, so that the final rename is atomic.
+  temporaryPath_ = HiddenNameBeside(targetPath_, ".part-");
   handle_ = ::open(temporaryPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (handle_ < 0) {
     throw ConversionError("cannot create " + targetPath_ + ": " + SystemMessage());

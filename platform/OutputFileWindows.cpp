@@ -21,12 +21,9 @@ constexpr std::size_t kCopyBlock = 256u << 10;
 
 ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
     : targetPath_(std::move(targetPath)) {
-  const std::size_t nameStart = FileNameStart(targetPath_);
-  const std::string folder = targetPath_.substr(0, nameStart);
-  const std::string name = targetPath_.substr(nameStart);
-  // A name of its own in the target's folder, so that the final move stays
-  // on one volume and replaces the target in one step.
-  temporaryPath_ = folder + UniqueFileName("." + name + ".part-");
+  // In the target's folder, so that the final move stays on one volume and
+  // replaces the target in one step.
+  temporaryPath_ = HiddenNameBeside(targetPath_, ".part-");
   const HANDLE file = ::CreateFileA(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);

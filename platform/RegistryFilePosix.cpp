@@ -117,7 +117,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
   const std::size_t nameStart = FileNameStart(path);
   const std::string folder = path.substr(0, nameStart);
   if (!folder.empty() && !CreateFolders(folder)) return false;
-  const std::string temporary = folder + UniqueFileName("." + path.substr(nameStart) + ".tmp-");
+  const std::string temporary = HiddenNameBeside(path, ".tmp-");
   FileHandle file(
       OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
   if (file.Get() < 0) return false;

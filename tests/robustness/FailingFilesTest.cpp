@@ -18,7 +18,7 @@
 
 #include "conversion/LogConversion.h"
 #include "fakes/FakePlacementSystem.h"
-#include "robustness/ChildProgram.h"
+#include "support/ChildProgram.h"
 #include "robustness/PositionLog.h"
 #include "support/DocumentChecks.h"
 #include "support/TempFolder.h"
@@ -26,7 +26,7 @@
 namespace lorvane {
 namespace {
 
-using robustness::ChildLimits;
+using support::ChildSetup;
 using robustness::PositionLog;
 using support::ReadFileBytes;
 using support::ScopedTempFolder;
@@ -53,9 +53,9 @@ TEST(FullDisk, AWriteBeyondTheFileSizeLimitFailsCleanly) {
 
     // The child is not told to ignore the signal of the limit: the tool has
     // to do that itself, or it is killed with its document half-written.
-    const auto result = robustness::RunChild(kConverter, {"--defaults", log},
+    const auto result = support::RunChild(kConverter, {"--defaults", log},
                                              {"TMPDIR=" + temporary.Path()},
-                                             ChildLimits{.fileSizeLimit = 1u << 20});
+                                             ChildSetup{.workingFolder = {}, .fileSizeLimit = 1u << 20});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, log + ": " + std::string(kParsingError) + "\n");
@@ -117,7 +117,7 @@ TEST(UnwritableFolder, TheToolWritesIntoTheTemporaryFolderAndSaysWhere) {
   if (!locked.Immutable()) GTEST_SKIP() << "this file system cannot lock a folder";
 
   const auto result =
-      robustness::RunChild(kConverter, {"--defaults", log}, {"TMPDIR=" + temporary.Path()});
+      support::RunChild(kConverter, {"--defaults", log}, {"TMPDIR=" + temporary.Path()});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, temporary.Path() + "track.nmea.kml\t3\n");
   EXPECT_EQ(support::XmlProblem(ReadFileBytes(temporary.Path() + "track.nmea.kml")), "");
@@ -132,17 +132,17 @@ TEST(ReadFailure, ALogCutShortWhileReadIsReportedAndLosesNothing) {
   char real[PATH_MAX];
   ASSERT_NE(::realpath(log.c_str(), real), nullptr);
 
-  robustness::ChildProgram child(kConverter, {"--defaults", log});
+  support::ChildProgram child(kConverter, {"--defaults", log});
   // Once the tool has read a first block of the log, it is stopped, the log
   // is cut short, and it goes on.
   std::optional<std::uint64_t> position;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!(position = robustness::OpenFilePosition(child.Pid(), real)).value_or(0) &&
+  while (!(position = support::OpenFilePosition(child.Pid(), real)).value_or(0) &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   ASSERT_EQ(::kill(child.Pid(), SIGSTOP), 0);
-  position = robustness::OpenFilePosition(child.Pid(), real);
+  position = support::OpenFilePosition(child.Pid(), real);
   const bool caught = position && *position < bytes.size();
   if (caught) {
     EXPECT_EQ(::truncate(log.c_str(), 0), 0);

@@ -8,11 +8,13 @@
 
 #include "robustness/PositionLog.h"
 #include "support/ProgramRun.h"
+#include "support/RandomBytes.h"
 #include "support/TempFolder.h"
 
 namespace lorvane {
 namespace {
 
+using support::RandomBytes;
 using support::ReadFileBytes;
 using support::RunProgram;
 using support::ScopedTempFolder;
@@ -20,13 +22,6 @@ using support::ScopedTempFolder;
 const std::string kConverter = LORVANE_CONVERT_PROGRAM;
 const std::string kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
 const std::string kKey = "[HKEY_CURRENT_USER\\Software\\Kestrow\\Lorvane]\r\n";
-
-std::string RandomBytes(std::size_t count, std::uint32_t seed) {
-  std::mt19937 random(seed);
-  std::string bytes(count, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
-  return bytes;
-}
 
 TEST(GarbageStore, TheToolConvertsWithTheDefaultsAndLeavesTheStoreAlone) {
   struct Case {

@@ -10,11 +10,13 @@
 
 #include "support/DocumentChecks.h"
 #include "support/ProgramRun.h"
+#include "support/RandomBytes.h"
 #include "support/TempFolder.h"
 
 namespace lorvane {
 namespace {
 
+using support::RandomBytes;
 using support::ReadFileBytes;
 using support::ScopedTempFolder;
 using support::XmlProblem;
@@ -25,13 +27,6 @@ constexpr std::string_view kNoNmeaData = "Error: No NMEA data found in file.";
 constexpr std::string_view kNoNaviLogData = "Error: No Navi Log data found in file.";
 constexpr std::string_view kParsingError = "Error: error when parsing data";
 constexpr std::size_t kMiB = 1u << 20;
-
-std::string RandomBytes(std::size_t count, std::uint32_t seed) {
-  std::mt19937 random(seed);
-  std::string bytes(count, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
-  return bytes;
-}
 
 // `count` bytes of `pattern` repeated.
 std::string Repeated(std::string_view pattern, std::size_t count) {

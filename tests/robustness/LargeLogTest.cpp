@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "robustness/ChildProgram.h"
+#include "support/ChildProgram.h"
 #include "support/DocumentChecks.h"
 #include "support/TempFolder.h"
 
@@ -32,7 +32,7 @@ TEST(LargeLog, TwoHundredMegabytesWithoutALineEndConvert) {
     ASSERT_TRUE(log.good());
   }
 
-  const auto result = robustness::RunChild(LORVANE_CONVERT_PROGRAM, {"--defaults", logPath});
+  const auto result = support::RunChild(LORVANE_CONVERT_PROGRAM, {"--defaults", logPath});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, logPath + ".kml\t1\n");
   const std::string document = support::ReadFileBytes(logPath + ".kml");

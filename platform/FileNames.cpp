@@ -1,3 +1,5 @@
+// The parts of paths and new names for files: the same on every system but
+// for the separators, which FileSystem's two halves tell.
 #include <atomic>
 #include <cstdint>
 #include <random>
@@ -7,6 +9,13 @@
 #include "platform/Process.h"
 
 namespace lorvane::platform {
+
+std::size_t FileNameStart(std::string_view path) noexcept {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (IsPathSeparator(path[i - 1])) return i;
+  }
+  return 0;
+}
 
 std::string UniqueFileName(std::string_view prefix) {
   // The counter keeps the names of one process apart, also across threads;
@@ -31,6 +40,14 @@ std::string UniqueFileName(std::string_view prefix) {
   name += '-';
   name += noiseText;
   return name;
+}
+
+std::string HiddenNameBeside(std::string_view targetPath, std::string_view tag) {
+  const std::size_t nameStart = FileNameStart(targetPath);
+  std::string prefix = ".";
+  prefix += targetPath.substr(nameStart);
+  prefix += tag;
+  return std::string(targetPath.substr(0, nameStart)) + UniqueFileName(prefix);
 }
 
 }  // namespace lorvane::platform

@@ -1,4 +1,4 @@
-#include "robustness/ChildProgram.h"
+#include "support/ChildProgram.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,10 +13,10 @@
 
 extern char** environ;
 
-namespace lorvane::robustness {
+namespace lorvane::support {
 
 ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& environment, ChildLimits limits) {
+                           const std::vector<std::string>& environment, ChildSetup setup) {
   std::vector<std::string> argumentTexts{program};
   argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -40,6 +40,7 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
   const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (in < 0 || out < 0 || err < 0) ::_exit(126);
+  if (!setup.workingFolder.empty() && ::chdir(setup.workingFolder.c_str()) != 0) ::_exit(126);
   ::dup2(in, 0);
   ::dup2(out, 1);
   ::dup2(err, 2);
@@ -47,9 +48,9 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  if (limits.fileSizeLimit) {
-    const rlimit limit{static_cast<rlim_t>(*limits.fileSizeLimit),
-                       static_cast<rlim_t>(*limits.fileSizeLimit)};
+  if (setup.fileSizeLimit) {
+    const rlimit limit{static_cast<rlim_t>(*setup.fileSizeLimit),
+                       static_cast<rlim_t>(*setup.fileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
   }
   ::execve(argv[0], argv.data(), envp.data());
@@ -69,15 +70,23 @@ ChildResult ChildProgram::Wait() {
   pid_ = -1;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.peakMemoryKiB = usage.ru_maxrss;
-  result.out = support::ReadFileBytes(outputs_.Path() + "out");
-  result.err = support::ReadFileBytes(outputs_.Path() + "err");
+  result.out = ReadFileBytes(outputs_.Path() + "out");
+  result.err = ReadFileBytes(outputs_.Path() + "err");
   return result;
 }
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::vector<std::string>& environment, ChildLimits limits) {
-  ChildProgram child(program, arguments, environment, limits);
+                     const std::vector<std::string>& environment, ChildSetup setup) {
+  ChildProgram child(program, arguments, environment, std::move(setup));
   return child.Wait();
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingFolder,
+                         const std::vector<std::string>& environment) {
+  ChildSetup setup;
+  setup.workingFolder = workingFolder;
+  return RunChild(program, arguments, environment, std::move(setup));
 }
 
 std::optional<std::uint64_t> OpenFilePosition(pid_t pid, const std::string& path) {
@@ -104,4 +113,4 @@ std::optional<std::uint64_t> OpenFilePosition(pid_t pid, const std::string& path
   return position;
 }
 
-}  // namespace lorvane::robustness
+}  // namespace lorvane::support

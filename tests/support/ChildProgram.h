@@ -1,5 +1,5 @@
 // A program of the build run as a child process that the test can watch,
-// stop and limit while it runs.
+// signal and limit while it runs (POSIX systems only).
 #pragma once
 
 #include <sys/types.h>
@@ -9,19 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
-namespace lorvane::robustness {
+namespace lorvane::support {
 
-struct ChildLimits {
+struct ChildSetup {
+  // Where the child starts; the test's own folder when empty.
+  std::string workingFolder;
   // The largest file the child may write (RLIMIT_FSIZE), when set.
   std::optional<std::uint64_t> fileSizeLimit;
 };
 
-struct ChildResult {
-  int exitCode = -1;  // 128 + the signal's number when a signal ended it
-  std::string out;
-  std::string err;
+// The exit code is 128 + the signal's number when a signal ended the child.
+struct ChildResult : ProgramResult {
   long peakMemoryKiB = 0;  // the child's largest resident set
 };
 
@@ -32,7 +33,7 @@ struct ChildResult {
 class ChildProgram {
  public:
   ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment = {}, ChildLimits limits = {});
+               const std::vector<std::string>& environment = {}, ChildSetup setup = {});
   // Waits for a child that was not waited for.
   ~ChildProgram();
   ChildProgram(const ChildProgram&) = delete;
@@ -44,16 +45,16 @@ class ChildProgram {
   ChildResult Wait();
 
  private:
-  support::ScopedTempFolder outputs_;
+  ScopedTempFolder outputs_;
   pid_t pid_ = -1;
 };
 
 // Runs the program to its end; see ChildProgram.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::vector<std::string>& environment = {}, ChildLimits limits = {});
+                     const std::vector<std::string>& environment = {}, ChildSetup setup = {});
 
 // The read position of the child's open file `path` as /proc shows it, or
 // nullopt while the child has no such file open.
 std::optional<std::uint64_t> OpenFilePosition(pid_t pid, const std::string& path);
 
-}  // namespace lorvane::robustness
+}  // namespace lorvane::support
