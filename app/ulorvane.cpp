@@ -76,10 +76,14 @@ TLorvaneForm::TLorvaneForm(std::vector<std::string> parameters, FormServices ser
       ownMessages_(services.Messages ? nullptr : std::make_unique<WxMessageBoxes>(this)),
       ownChooser_(services.Chooser ? nullptr : std::make_unique<WxFileChooser>(this)),
       ownShell_(services.Shell ? nullptr : std::make_unique<PlatformShell>()),
+      ownOptionsStore_(services.OptionsStore
+                           ? nullptr
+                           : std::make_unique<platform::CurrentUserRegistry>()),
       messages_(services.Messages ? *services.Messages : *ownMessages_),
       chooser_(services.Chooser ? *services.Chooser : *ownChooser_),
       shell_(services.Shell ? *services.Shell : *ownShell_),
-      placement_(services.Placement ? *services.Placement : util::SystemPlacement()) {
+      placement_(services.Placement ? *services.Placement : util::SystemPlacement()),
+      optionsStore_(services.OptionsStore ? *services.OptionsStore : *ownOptionsStore_) {
   LorvaneForm = this;
   SetFont(wxFont(wxFontInfo(kFontPoints).FaceName(ToWx(kFontFace))));
   scale_ = TextScale(LineHeight(this));
@@ -169,7 +173,7 @@ void TLorvaneForm::FormCreate() {
     ConvertButton->Disable();
   }
   AcceptDroppedFiles(this);
-  options::LoadOptions(options_);
+  options::LoadOptions(options_, optionsStore_);
   ShowOptionMarks();
 }
 
@@ -202,7 +206,7 @@ void TLorvaneForm::ApplyConvertButtonRule() {
 std::string TLorvaneForm::FieldText() const { return PathFromWx(GPSLogfileEdit->GetValue()); }
 
 void TLorvaneForm::FormCloseQuery(wxCloseEvent&) {
-  options::SaveOptions(options_);
+  options::SaveOptions(options_, optionsStore_);
   // A running command finishes first; the window closes when it has.
   if (CommandRunning()) {
     closeRequested_ = true;

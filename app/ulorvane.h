@@ -24,18 +24,20 @@
 #include "app/ProgressThrottle.h"
 #include "nmea/ConversionProgress.h"
 #include "options/ConversionOptions.h"
+#include "platform/RegistryKey.h"
 #include "util/MailTools.h"
 
 namespace lorvane::app {
 
 // Where the window reaches the user and the system. An empty entry stands
 // for the real one: wx's message box and file dialog, the desktop shell, the
-// placement of this machine.
+// placement of this machine, the current user's options store.
 struct FormServices {
   MessageBoxes* Messages = nullptr;
   FileChooser* Chooser = nullptr;
   DesktopShell* Shell = nullptr;
   const util::PlacementSystem* Placement = nullptr;
+  platform::Registry* OptionsStore = nullptr;
 };
 
 // The delay between showing the window and converting the log of the
@@ -122,10 +124,12 @@ class TLorvaneForm final : public wxFrame {
   std::unique_ptr<MessageBoxes> ownMessages_;
   std::unique_ptr<FileChooser> ownChooser_;
   std::unique_ptr<DesktopShell> ownShell_;
+  std::unique_ptr<platform::Registry> ownOptionsStore_;
   MessageBoxes& messages_;
   FileChooser& chooser_;
   DesktopShell& shell_;
   const util::PlacementSystem& placement_;
+  platform::Registry& optionsStore_;
 
   options::ConversionOptions options_;
   std::array<int, kOptionMenuItems.size()> optionItemIds_{};

@@ -61,7 +61,7 @@ int WaypointSentences(std::span<const std::uint8_t> log) {
   MemoryBytes source{log};
   std::string sentence;
   int count = 0;
-  nmea::AssembleSentences(source, log.size(), sentence, [&](std::uint64_t) {
+  nmea::detail::AssembleSentences(source, log.size(), sentence, [&](std::uint64_t) {
     if (IsWaypointSentence(sentence)) ++count;
   });
   return count;

@@ -47,8 +47,8 @@ kml::WrittenDocument ConvertNaviLog(const std::string& logPath,
   }
   const std::int32_t entriesRead = entry - 1;
 
-  // Once, after the last entry: a course placemark per entry made the
-  // document grow with the square of the log.
+  // Once, after the last entry, through every drawn point: a course per
+  // entry would make the document grow with the square of the log.
   if (entriesRead > 0) WriteCoursePlacemark(document, course);
   WriteKmlLine(document, "</Folder>");
   WriteKmlLine(document, kml::kKmlEndTag);

@@ -15,8 +15,7 @@
 namespace lorvane::nmea {
 namespace {
 
-// The miles of the "mph" label are statute miles. (The knots-to-km/h factor
-// 1.85 is not undone here: dividing by it again showed knots as "mph".)
+// The miles of the "mph" label are statute miles.
 constexpr double kKmPerMile = 1.609344;
 constexpr double kFeetPerMetre = 3.28083;
 

@@ -21,6 +21,11 @@ constexpr bool EntersSentence(unsigned char byte) noexcept {
   return byte >= 0x20 && byte <= 0x7F && byte != '#';
 }
 
+namespace detail {
+
+// The byte rules of the assembly read one byte at a time: the plain form that
+// the tests and the fuzz target hold AssembleSentenceBlocks to.
+//
 // Cuts `size` bytes, taken one by one from `source.Next()`, into sentences.
 // For each one, `sentence` holds its text and `onSentence(position)` is called
 // with the count of bytes consumed so far.
@@ -54,8 +59,6 @@ void AssembleSentences(ByteSource& source, std::uint64_t size, std::string& sent
     onSentence(position);
   }
 }
-
-namespace detail {
 
 // The length of the run of bytes at the front of [first, last) that enter a
 // sentence and are not the '$' that ends it. Sixteen or eight bytes are
@@ -103,7 +106,7 @@ inline std::size_t PlainRunLength(const char* first, const char* last) noexcept 
 
 }  // namespace detail
 
-// The same cutting as AssembleSentences, for a log that arrives in blocks:
+// The cutting of detail::AssembleSentences, for a log that arrives in blocks:
 // `source.NextBlock()` returns the next bytes of the log (a std::span<const
 // char>) and throws when the log ends before `size` bytes were read. Blocks
 // are asked for exactly when the byte-by-byte reading would first need one

@@ -86,7 +86,7 @@ TEST_F(ConversionTimeTest, ClosingDuringARunSavesAtOnceAndEndsWhenTheRunHasFinis
   wxTheApp->CallAfter([&] {
     Drop({dropped});
     form.Close();
-    savedAtClose = std::filesystem::exists(RegistryPath());
+    savedAtClose = optionsStore_.Values.size() == options::kOptionFields.size();
     openAfterClose = !WindowGone() && form.IsShown();
   });
   ClickConvert();
@@ -95,9 +95,8 @@ TEST_F(ConversionTimeTest, ClosingDuringARunSavesAtOnceAndEndsWhenTheRunHasFinis
   EXPECT_TRUE(PumpUntil(WindowGone));
   // The running conversion finished; the queued drop was given up.
   EXPECT_EQ(ui_.Opened(), std::vector<std::string>{running + ".kml"});
-  platform::FileRegistry registry(RegistryPath());
   options::ConversionOptions stored;
-  options::LoadOptions(stored, registry);
+  options::LoadOptions(stored, optionsStore_);
   EXPECT_FALSE(stored.VelocityUnit_kmh);
 }
 

@@ -68,13 +68,10 @@ TEST_F(WindowTest, MenuTreeShowsTheDefaultOptionsOnAFirstStart) {
 }
 
 TEST_F(WindowTest, CheckMarksShowTheStoredOptions) {
-  WriteFile("registry.reg",
-            "Windows Registry Editor Version 5.00\n\n"
-            "[HKEY_CURRENT_USER\\Software\\Kestrow\\Lorvane]\n"
-            "\"DisplayOpenStreetMapLayer\"=dword:00000001\n"
-            "\"VelocityUnit_kmh\"=dword:00000000\n"
-            "\"HeightRepresentsVelocity\"=dword:00000000\n"
-            "\"IconInfo_HDOP\"=dword:00000000\n\n");
+  optionsStore_.Values = {{"DisplayOpenStreetMapLayer", 1},
+                          {"VelocityUnit_kmh", 0},
+                          {"HeightRepresentsVelocity", 0},
+                          {"IconInfo_HDOP", 0}};
   TLorvaneForm& form = OpenWindow();
   const std::vector<std::string> lines = DescribeMenuBar(*form.MainMenu);
   for (const std::string expected :
@@ -141,8 +138,8 @@ options::ConversionOptions Inverse(const options::ConversionOptions& options) {
   return inverse;
 }
 
-void ExpectStored(const std::string& registryPath, const options::ConversionOptions& expected) {
-  platform::FileRegistry registry(registryPath);
+void ExpectStored(options::FakeRegistry& registry, const options::ConversionOptions& expected) {
+  ASSERT_EQ(registry.Values.size(), options::kOptionFields.size());
   // Starting from the opposite of every value shows any value not stored.
   options::ConversionOptions stored = Inverse(expected);
   options::LoadOptions(stored, registry);
@@ -156,7 +153,7 @@ TEST_F(WindowTest, ClosingSavesAllThirteenOptionsWhicheverWayItCloses) {
   enum class Way { CloseBox, ExitItem };
   for (const Way way : {Way::CloseBox, Way::ExitItem}) {
     SCOPED_TRACE(way == Way::CloseBox ? "close box" : "Exit Lorvane");
-    std::remove(RegistryPath().c_str());
+    optionsStore_.Values.clear();
     TLorvaneForm& form = OpenWindow();
     for (const OptionMenuItem& item : kOptionMenuItems) {
       if (IsOptionItemChecked(item, form.Options()) != IsOptionItemChecked(item, wanted)) {
@@ -169,14 +166,14 @@ TEST_F(WindowTest, ClosingSavesAllThirteenOptionsWhicheverWayItCloses) {
       ClickMenu(form.MainMenu->FindMenuItem("Options", "Exit Lorvane"));
     }
     EXPECT_TRUE(PumpUntil(WindowGone));
-    ExpectStored(RegistryPath(), wanted);
+    ExpectStored(optionsStore_, wanted);
   }
 }
 
 TEST_F(WindowTest, ClosingUnchangedOptionsStillWritesThemAll) {
   OpenWindow().Close();
   EXPECT_TRUE(PumpUntil(WindowGone));
-  ExpectStored(RegistryPath(), options::ConversionOptions{});
+  ExpectStored(optionsStore_, options::ConversionOptions{});
 }
 
 }  // namespace

@@ -62,17 +62,18 @@ TEST_F(WindowTest, ParametersThatNameNoSingleFileStartAsWithoutParameters) {
   }
 }
 
-// The stored options of the start with a command line stay as they were.
-constexpr std::string_view kStoredMph =
-    "Windows Registry Editor Version 5.00\n"
-    "\n"
-    "[HKEY_CURRENT_USER\\Software\\Kestrow\\Lorvane]\n"
-    "\"VelocityUnit_kmh\"=dword:00000000\n"
-    "\n";
+// Whether anything was written into `store`: the start with a command line
+// leaves the stored options as they were.
+bool AnythingWritten(const options::FakeRegistry& store) {
+  for (const std::string& call : store.Calls) {
+    if (call.rfind("write ", 0) == 0) return true;
+  }
+  return false;
+}
 
 TEST_F(WindowTest, StartWithOneFileConvertsItAfterShowingAndEndsWithoutSaving) {
   WriteFile("drive.nmea");
-  WriteFile("registry.reg", kStoredMph);
+  optionsStore_.Values["VelocityUnit_kmh"] = 0;
   // A relative path stays relative.
   const ScopedCurrentFolder inFolder(folder_.Path());
 
@@ -93,18 +94,17 @@ TEST_F(WindowTest, StartWithOneFileConvertsItAfterShowingAndEndsWithoutSaving) {
   EXPECT_EQ(ui_.Opened(), std::vector<std::string>{"drive.nmea.kml"});
   EXPECT_TRUE(ui_.Messages().empty());
   EXPECT_GE(opened - shown, 140ms) << "converted before the timer's 150 ms had passed";
-  EXPECT_EQ(support::ReadFileBytes(RegistryPath()), kStoredMph);
+  EXPECT_FALSE(AnythingWritten(optionsStore_));
 }
 
 TEST_F(WindowTest, StartWithOneFileWhoseConversionFailsShowsTheMessageAndEnds) {
   const std::string log = WriteFile("empty.nmea", "no sentences here\r\n");
-  WriteFile("registry.reg", kStoredMph);
   OpenWindow({log});
   EXPECT_TRUE(PumpUntil(WindowGone, 5000ms));
   ASSERT_EQ(ui_.Calls.size(), 1u);
   EXPECT_EQ(ui_.Calls[0], (fakes::RecordingInteraction::Call{
                               "message", "Error: No NMEA data found in file.", "Lorvane"}));
-  EXPECT_EQ(support::ReadFileBytes(RegistryPath()), kStoredMph);
+  EXPECT_FALSE(AnythingWritten(optionsStore_));
 }
 
 TEST_F(WindowTest, ConvertFollowsTheFieldCharacterByCharacter) {

@@ -25,22 +25,6 @@ void PumpFor(std::chrono::milliseconds duration) {
   PumpUntil([] { return false; }, duration);
 }
 
-ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-  if (const char* old = std::getenv(name)) {
-    hadValue_ = true;
-    previous_ = old;
-  }
-  ::setenv(name, value.c_str(), 1);
-}
-
-ScopedEnvironment::~ScopedEnvironment() {
-  if (hadValue_) {
-    ::setenv(name_.c_str(), previous_.c_str(), 1);
-  } else {
-    ::unsetenv(name_.c_str());
-  }
-}
-
 WindowTest::WindowTest() = default;
 
 WindowTest::~WindowTest() {
@@ -56,6 +40,7 @@ TLorvaneForm& WindowTest::CreateWindow(std::vector<std::string> parameters) {
   services.Chooser = &ui_;
   services.Shell = &ui_;
   services.Placement = placement_;
+  services.OptionsStore = &optionsStore_;
   new TLorvaneForm(std::move(parameters), services);
   return Form();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ulorvane.h"
+#include "fakes/FakeRegistry.h"
 #include "fakes/RecordingInteraction.h"
 #include "support/TempFolder.h"
 
@@ -33,21 +34,7 @@ bool PumpUntil(const std::function<bool()>& condition,
 // Handles the window's events for `duration`.
 void PumpFor(std::chrono::milliseconds duration);
 
-// Sets an environment variable for the life of the object.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value);
-  ~ScopedEnvironment();
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  std::string name_;
-  bool hadValue_ = false;
-  std::string previous_;
-};
-
-// Each test gets a folder of its own, with the options store in it, and a
+// Each test gets a folder of its own, an options store in memory, and a
 // recorder in place of the message box, the file dialog and the shell.
 class WindowTest : public ::testing::Test {
  protected:
@@ -61,7 +48,6 @@ class WindowTest : public ::testing::Test {
 
   // Writes a file into the test's folder and returns its path.
   std::string WriteFile(std::string_view name, std::string_view bytes = kTwoPositions) const;
-  std::string RegistryPath() const { return folder_.Path() + "registry.reg"; }
 
   // What the user can do, as the window receives it.
   void SetField(const std::string& text);
@@ -74,7 +60,7 @@ class WindowTest : public ::testing::Test {
   static bool WindowGone() { return LorvaneForm == nullptr; }
 
   support::ScopedTempFolder folder_;
-  ScopedEnvironment registry_{"LORVANE_REGISTRY_FILE", folder_.Path() + "registry.reg"};
+  options::FakeRegistry optionsStore_;
   fakes::RecordingInteraction ui_;
   const util::PlacementSystem* placement_ = nullptr;
 };

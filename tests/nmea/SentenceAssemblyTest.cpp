@@ -23,7 +23,7 @@ Assembled Assemble(std::string_view log) {
   StringSource source{log};
   Assembled result;
   std::string sentence;
-  AssembleSentences(source, log.size(), sentence, [&](std::uint64_t position) {
+  detail::AssembleSentences(source, log.size(), sentence, [&](std::uint64_t position) {
     result.sentences.push_back(sentence);
     result.positions.push_back(position);
   });

@@ -74,7 +74,7 @@ void ExpectSameCut(std::string_view log, const std::vector<std::size_t>& blockSi
   ByteSource bytes{log, available};
   const Assembled expected = Collect(
       [&](std::string& sentence, auto onSentence) {
-        AssembleSentences(bytes, log.size(), sentence, onSentence);
+        detail::AssembleSentences(bytes, log.size(), sentence, onSentence);
       },
       byteThrew);
   BlockSource blocks{log, blockSizes, available};

@@ -27,7 +27,8 @@ struct ChildResult : ProgramResult {
 };
 
 // Starts `program` with `arguments` (never through a shell) and the test's
-// environment plus `environment` ("NAME=value"). Every signal has its default
+// environment with the entries of `environment` ("NAME=value") in place of
+// its own of the same name. Every signal has its default
 // action in the child, so that the program itself has to choose what it
 // ignores. Its outputs go to files of a folder of its own.
 class ChildProgram {

@@ -22,8 +22,18 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
   std::vector<char*> argv;
   for (auto& text : argumentTexts) argv.push_back(text.data());
   argv.push_back(nullptr);
+  // The entries given replace the test's own of the same name.
+  const auto givenName = [&environment](std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('='));
+    for (const std::string& given : environment) {
+      if (given.substr(0, given.find('=')) == name) return true;
+    }
+    return false;
+  };
   std::vector<std::string> environmentTexts;
-  for (char** entry = environ; *entry != nullptr; ++entry) environmentTexts.emplace_back(*entry);
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!givenName(*entry)) environmentTexts.emplace_back(*entry);
+  }
   environmentTexts.insert(environmentTexts.end(), environment.begin(), environment.end());
   std::vector<char*> envp;
   for (auto& text : environmentTexts) envp.push_back(text.data());

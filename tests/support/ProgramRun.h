@@ -15,8 +15,9 @@ struct ProgramResult {
 // Runs `program` with `arguments` (each passed as one argument, never
 // interpreted by a shell), in `workingFolder` when it is not empty, and
 // collects its exit code and both outputs, read as text (a Windows program's
-// CRLF line ends read as LF). Extra environment entries ("NAME=value") are
-// added to the test's own environment.
+// CRLF line ends read as LF). The environment entries given ("NAME=value")
+// are added to the test's own environment, in place of its own of the same
+// name.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingFolder = {},
                          const std::vector<std::string>& environment = {});
