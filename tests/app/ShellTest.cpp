@@ -38,27 +38,48 @@ TEST(DesktopOpenCommand, PassesTheTargetAsOneArgumentAndNeverAsAnOption) {
   }
 }
 
-TEST(OpenWithDesktop, StartsTheOpenerWithoutAShell) {
-  support::ScopedTempFolder folder;
-  const std::string opener = folder.WriteFile(
-      "opener", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args.tmp\"\nmv \"$0.args.tmp\" \"$0.args\"\n");
-  ::chmod(opener.c_str(), 0755);
-  // Characters that a shell would act on reach the opener as they are.
-  const std::string target = folder.Path() + "a b;touch pwned $(touch pwned2) `x` 'q\" *.kml";
-  OpenWithDesktop(target, opener);
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (!RegularFileExists(opener + ".args") && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(10ms);
+// An opener of our own that notes its arguments, one per line after their
+// count, once it has run.
+class RecordingOpener {
+ public:
+  RecordingOpener()
+      : path_(folder_.WriteFile("opener", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args.tmp\"\n"
+                                          "mv \"$0.args.tmp\" \"$0.args\"\n")) {
+    ::chmod(path_.c_str(), 0755);
   }
-  ASSERT_TRUE(RegularFileExists(opener + ".args"));
-  EXPECT_EQ(support::ReadFileBytes(opener + ".args"), "1\n" + target + "\n");
+  const std::string& Path() const { return path_; }
+  std::string FolderPath() const { return folder_.Path(); }
+
+  // What the opener was started with; empty when it did not run within 5 s.
+  std::string Arguments() const {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!RegularFileExists(path_ + ".args") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(10ms);
+    }
+    return RegularFileExists(path_ + ".args") ? support::ReadFileBytes(path_ + ".args") : "";
+  }
+
+ private:
+  support::ScopedTempFolder folder_;
+  std::string path_;
+};
+
+TEST(OpenWithDesktop, StartsTheOpenerWithoutAShell) {
+  RecordingOpener opener;
+  // Characters that a shell would act on reach the opener as they are.
+  const std::string target = opener.FolderPath() + "a b;touch pwned $(touch pwned2) `x` 'q\" *.kml";
+  OpenWithDesktop(target, opener.Path());
+  EXPECT_EQ(opener.Arguments(), "1\n" + target + "\n");
   EXPECT_FALSE(RegularFileExists("pwned"));
-  EXPECT_FALSE(RegularFileExists(folder.Path() + "pwned"));
+  EXPECT_FALSE(RegularFileExists(opener.FolderPath() + "pwned"));
 }
 
-TEST(OpenWithDesktop, AnOpenerThatCannotStartIsNoFailure) {
+TEST(OpenWithDesktop, AnOpenerThatCannotStartLeavesTheNextOpeningAlone) {
+  // Returns at once without a word: the caller goes on as if it had opened.
   OpenWithDesktop("/tmp/x.kml", "/nonexistent/lorvane-opener");
-  SUCCEED();
+  RecordingOpener opener;
+  OpenWithDesktop("/tmp/y.kml", opener.Path());
+  EXPECT_EQ(opener.Arguments(), "1\n/tmp/y.kml\n");
 }
 
 }  // namespace

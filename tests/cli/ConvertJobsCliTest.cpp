@@ -76,8 +76,9 @@ TEST(LorvaneConvertJobs, ConvertsLogsAtOnceAndReportsThemInTheirOrder) {
     std::size_t document = 0;
     for (const std::string& log : logs) {
       if (Contains(log, "missing")) continue;
-      EXPECT_EQ(ReadFileBytes(log + ".kml"),
-                support::ExpectedDocument(documents[document++] + ".kml.expected"))
+      EXPECT_TRUE(support::SameDocument(
+          ReadFileBytes(log + ".kml"),
+          support::ExpectedDocument(documents[document++] + ".kml.expected")))
           << log;
     }
   }

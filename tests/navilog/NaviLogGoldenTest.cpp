@@ -18,18 +18,16 @@ using support::XmlProblem;
 
 // A drive of four entries in the device's own form (CRLF, Windows-1252), the
 // second one not drawn. The expected document is kept one text per line so
-// that it can be read; the document itself is one line, so the line ends
-// are dropped before comparing.
+// that it can be read.
 TEST(ConvertNaviLog, ConvertsASmallDriveToTheExpectedDocument) {
   ScopedTempFolder folder;
   const std::string logPath =
       folder.WriteFile("drive.navi.log", ReadFileBytes(TestDataPath("drive.navi.log")));
   EXPECT_EQ(ConvertNaviLog(logPath).Count, 4);
 
-  std::string expected = ExpectedDocument("drive.navi.log.kml.expected");
-  std::erase(expected, '\n');
+  const std::string expected = ExpectedDocument("drive.navi.log.kml.expected");
   const std::string document = ReadFileBytes(logPath + ".kml");
-  EXPECT_EQ(document, expected);
+  EXPECT_TRUE(support::SameDocument(document, expected));
   EXPECT_EQ(XmlProblem(document), "");
   EXPECT_EQ(XmlProblem(expected), "");
 }

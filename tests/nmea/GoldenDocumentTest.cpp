@@ -15,7 +15,7 @@ struct GoldenCase {
 };
 
 // Whole documents of small hand-made logs, compared byte for byte with
-// documents written out by hand: an ordinary drive with waypoints and a
+// documents written out by hand, one element per line: an ordinary drive with waypoints and a
 // no-fix second, and a hostile log of damaged, foreign and junk sentences.
 TEST(GoldenDocument, MatchesTheHandWrittenDocument) {
   const GoldenCase cases[] = {{"realistic.nmea", 3}, {"hostile.nmea", 3}};
@@ -26,7 +26,8 @@ TEST(GoldenDocument, MatchesTheHandWrittenDocument) {
         folder.WriteFile(c.log, support::ReadFileBytes(support::TestDataPath(c.log)));
     EXPECT_EQ(ConvertNmeaLog(logPath, options::ConversionOptions{}).Count, c.positions);
     const std::string document = support::ReadFileBytes(logPath + ".kml");
-    EXPECT_EQ(document, support::ExpectedDocument(std::string(c.log) + ".kml.expected"));
+    EXPECT_TRUE(support::SameDocument(document,
+                                      support::ExpectedDocument(std::string(c.log) + ".kml.expected")));
     EXPECT_EQ(support::XmlProblem(document), "");
     EXPECT_EQ(document.find_first_of("\r\n"), std::string::npos);
   }

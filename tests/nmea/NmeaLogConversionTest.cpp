@@ -67,7 +67,7 @@ TEST(ConvertNmeaLog, EmptyAndOneByteLogsGiveTheBareFrame) {
     EXPECT_EQ(run.count, 0);
     EXPECT_TRUE(run.progress.empty());
     const std::string document = ReadFileBytes(logPath + ".kml");
-    EXPECT_EQ(document, ExpectedDocument("empty-log.kml.expected"));
+    EXPECT_TRUE(support::SameDocument(document, ExpectedDocument("empty-log.kml.expected")));
     EXPECT_EQ(XmlProblem(document), "");
     EXPECT_EQ(document.find_first_of("\r\n"), std::string::npos);
   }

@@ -142,7 +142,7 @@ TEST(PopupDescription, LinksTheSatelliteViewWithTheSpeedAlwaysInKmh) {
   options.VelocityUnit_kmh = false;
   const std::string expected =
       "<description><![CDATA[<TABLE><TR><TD width=200></TD>"
-      "<TD><A HREF='" + kBase + "satview.php4?AppVer=1.5.0.7&Ver=2&Sat=0,7,5,6,0,"
+      "<TD><A HREF='" + kBase + "satview.php4?AppVer=" + std::string(kProgramVersion) + "&Ver=2&Sat=0,7,5,6,0,"
       "&X=11.5166666666667&Y=48.1173&time=12:34:05&velocity= 3.7&HDOP=0.9"
       "&Height=100&GeoideHeight=48'><IMG SRC='" + kBase + "satviewimage.php4?Sat=0,7,5,6,0,'"
       " width=100 height=100><BR>more details</A></TD></TR></TABLE>]]></description>";

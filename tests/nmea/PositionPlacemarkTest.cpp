@@ -53,7 +53,7 @@ TEST(WritePositionPlacemark, WritesTheWholePlacemarkAndBothTrackPoints) {
       "<description><![CDATA[<TABLE><TR><TD width=200>12:30:00 UTC time<BR>"
       "speed: 18.5 km/h<BR>height: 592.3 m<BR>number of satellites: 5 of 2<BR>"
       "HDOP: 0.9<P>set by RMC GGA GSV GSA </TD>"
-      "<TD><A HREF='" + kBase + "satview.php4?AppVer=1.5.0.7&Ver=2"
+      "<TD><A HREF='" + kBase + "satview.php4?AppVer=" + std::string(kProgramVersion) + "&Ver=2"
       "&Sat=1,5,45,120,38,0,12,10,300,0,&X=11.5166666666667&Y=48.1173&time=12:30:00"
       "&velocity=18.5&HDOP=0.9&Height=545.4&GeoideHeight=46.9'>"
       "<IMG SRC='" + kBase + "satviewimage.php4?Sat=1,5,45,120,38,0,12,10,300,0,'"

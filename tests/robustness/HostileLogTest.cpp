@@ -139,7 +139,7 @@ TEST(HostileLog, EndsWithAClearMessageAndAWellFormedDocumentOrNone) {
                 logPath + ": " + std::string(naviLog ? kNoNaviLogData : kNoNmeaData) + "\n");
       // Nothing of the garbage reaches the document: it is the bare frame.
       if (!naviLog) {
-        EXPECT_EQ(document, support::ExpectedDocument("empty-log.kml.expected"));
+        EXPECT_TRUE(support::SameDocument(document, support::ExpectedDocument("empty-log.kml.expected")));
       }
     } else {
       EXPECT_EQ(result.exitCode, 0) << result.err;

@@ -4,6 +4,8 @@
 #include <libxml/parser.h>
 #endif
 
+#include <string>
+
 #include "lorvane/WebAddresses.h"
 #include "support/TempFolder.h"
 
@@ -50,14 +52,45 @@ std::string TestDataPath(std::string_view name) {
 
 std::string ExpectedDocument(std::string_view goldenName) {
   std::string text = ReadFileBytes(TestDataPath(goldenName));
-  if (!text.empty() && text.back() == '\n') text.pop_back();
+  std::erase(text, '\n');
+  std::erase(text, '\r');
   ReplaceAll(text, "@WEB_BASE_URL@", kWebBaseUrl);
   ReplaceAll(text, "@MAP_LAYER_SERVICE_URL@", kMapLayerServiceUrl);
   ReplaceAll(text, "@TILE_SERVER_HOST@", kTileServerHost);
   ReplaceAll(text, "@OSM_SITE_URL@", kOpenStreetMapSiteUrl);
   ReplaceAll(text, "@OSM_SITE_HOST@", kOpenStreetMapSiteHost);
   ReplaceAll(text, "@TARGET_ICON_URL@", kTargetIconUrl);
+  ReplaceAll(text, "@PROGRAM_VERSION@", kProgramVersion);
   return text;
+}
+
+std::vector<std::string_view> DocumentElements(std::string_view document) {
+  std::vector<std::string_view> elements;
+  std::size_t start = 0;
+  for (std::size_t at = document.find("><"); at != std::string_view::npos;
+       at = document.find("><", at + 1)) {
+    elements.push_back(document.substr(start, at + 1 - start));
+    start = at + 1;
+  }
+  elements.push_back(document.substr(start));
+  return elements;
+}
+
+::testing::AssertionResult SameDocument(std::string_view actual, std::string_view expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  const std::vector<std::string_view> got = DocumentElements(actual);
+  const std::vector<std::string_view> wanted = DocumentElements(expected);
+  std::size_t element = 0;
+  while (element < got.size() && element < wanted.size() && got[element] == wanted[element]) {
+    ++element;
+  }
+  const auto shown = [element](const std::vector<std::string_view>& elements) {
+    return element < elements.size() ? std::string(elements[element]) : "(the document ends)";
+  };
+  return ::testing::AssertionFailure()
+         << "the documents differ from element " << element + 1 << " on:\n  expected: "
+         << shown(wanted) << "\n  actual:   " << shown(got) << "\n(" << wanted.size()
+         << " elements expected, " << got.size() << " written)";
 }
 
 }  // namespace lorvane::support

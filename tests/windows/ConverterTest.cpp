@@ -35,19 +35,16 @@ std::string WithSlashes(std::string path) {
 struct GoldenCase {
   std::string_view log;
   int count;
-  bool oneTextPerLine;  // the expected file keeps each text on a line of its own
 };
 
 constexpr GoldenCase kGoldenCases[] = {
-    {"realistic.nmea", 3, false},
-    {"hostile.nmea", 3, false},
-    {"drive.navi.log", 4, true},
+    {"realistic.nmea", 3},
+    {"hostile.nmea", 3},
+    {"drive.navi.log", 4},
 };
 
 std::string Expected(const GoldenCase& c) {
-  std::string expected = ExpectedDocument(std::string(c.log) + ".kml.expected");
-  if (c.oneTextPerLine) std::erase(expected, '\n');
-  return expected;
+  return ExpectedDocument(std::string(c.log) + ".kml.expected");
 }
 
 TEST(WindowsGoldenDocuments, AreTheSameForEveryFormOfTheLogsPath) {
@@ -74,7 +71,7 @@ TEST(WindowsGoldenDocuments, AreTheSameForEveryFormOfTheLogsPath) {
       const auto result = RunProgram(kConverter, {"--defaults", form.argument}, form.workingFolder);
       ASSERT_EQ(result.exitCode, 0) << result.err;
       EXPECT_EQ(result.out, form.argument + ".kml\t" + std::to_string(c.count) + "\n");
-      EXPECT_EQ(ReadFileBytes(log + ".kml"), Expected(c));
+      EXPECT_TRUE(support::SameDocument(ReadFileBytes(log + ".kml"), Expected(c)));
     }
   }
 }
@@ -93,7 +90,8 @@ TEST(WindowsGoldenDocuments, IgnoreTheLocaleOfTheCRuntime) {
   const std::int32_t count = nmea::ConvertNmeaLog(log, options::ConversionOptions{});
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(count, 3);
-  EXPECT_EQ(ReadFileBytes(log + ".kml"), ExpectedDocument("realistic.nmea.kml.expected"));
+  EXPECT_TRUE(support::SameDocument(ReadFileBytes(log + ".kml"),
+                                    ExpectedDocument("realistic.nmea.kml.expected")));
 }
 
 // The pop-ups show numbers with the decimal separator of the user's regional
