@@ -2,6 +2,8 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# The project's own builds treat every warning as an error.
+STRICT := -DLORVANE_WARNINGS_AS_ERRORS=ON
 
 .PHONY: all deps configure build run test bench clean test-windows
 
@@ -11,7 +13,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) $(STRICT) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) -- --no-print-directory
@@ -28,7 +30,7 @@ test: build
 bench: deps
 	@bash bench/install-bench-deps.sh
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLORVANE_BUILD_BENCHMARKS=ON \
-		-DLORVANE_BUILD_TESTS=OFF >/dev/null
+		-DLORVANE_BUILD_TESTS=OFF $(STRICT) >/dev/null
 	@cmake --build build-bench -j $(JOBS) -- --no-print-directory
 	@build-bench/bin/lorvane-benchmarks
 	@bash bench/run.sh build-bench
@@ -54,10 +56,12 @@ test-sanitize: deps
 
 fuzz: deps
 	@bash scripts/install-robustness-deps.sh
-	@cmake -S . -B build-fuzz -C fuzz/FuzzBuild.cmake >/dev/null
+	@cmake -S . -B build-fuzz -C fuzz/FuzzBuild.cmake $(STRICT) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_nmea_conversion fuzz_navilog_conversion \
 	  -- --no-print-directory
 	@bash fuzz/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
+# Every build folder: the tests', the benchmarks', the Windows, sanitizer and
+# fuzzing builds.
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build build-*

@@ -20,17 +20,10 @@ flags+=" -Wno-maybe-uninitialized"
 # -O1 keeps the checked programs quick at a fraction of -O2's build time;
 # -g1 gives the reports their file names and lines.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
-  "-DCMAKE_CXX_FLAGS=$flags" -DLORVANE_WARNINGS_AS_ERRORS=OFF >/dev/null
-
-# Every test program the build defines, and the command-line tool they run.
-mapfile -t suites < <(cmake --build "$build" --target help |
-  sed -n 's/^\.\.\. \(test_[A-Za-z0-9_]*\)$/\1/p' | grep -v -x 'test_app')
-targets=()
-for suite in "${suites[@]}"; do targets+=(--target "$suite"); done
-cmake --build "$build" -j "$jobs" "${targets[@]}" --target lorvane-convert -- --no-print-directory
+  "-DCMAKE_CXX_FLAGS=$flags" -DLORVANE_WARNINGS_AS_ERRORS=OFF -DLORVANE_BUILD_WINDOW=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1:strict_init_order=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/robustness/LeakSuppressions.txt:print_suppressions=0}
-# The window's tests are named app.*; unbuilt, they would fail to start.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -E '^app\.'
+ctest --test-dir "$build" --output-on-failure -j "$jobs"

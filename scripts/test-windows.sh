@@ -31,7 +31,7 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
-cmake -S . -B "$windows_build" -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B "$windows_build" -DCMAKE_BUILD_TYPE=Release -DLORVANE_WARNINGS_AS_ERRORS=ON \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw64.cmake" >/dev/null
 cmake --build "$windows_build" -j "$jobs" -- --no-print-directory
 ctest --test-dir "$windows_build" --output-on-failure -j "$jobs"
