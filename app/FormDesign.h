@@ -21,7 +21,8 @@ inline constexpr std::string_view kFontFace = "Arial";
 inline constexpr int kFontPoints = 8;
 inline constexpr int kDesignLineHeight = 13;
 
-inline constexpr std::string_view kParseLabelCaption = "parses RMC, GGA, GSV, GSA and WPL sentences";
+inline constexpr std::string_view kParseLabelCaption =
+    "parses RMC, GGA, GSV, GSA and WPL sentences";
 inline constexpr std::string_view kLogfileLabelCaption = "Log &File:";
 inline constexpr std::string_view kSelectFileCaption = "...";
 inline constexpr std::string_view kConvertCaption =
@@ -63,17 +64,17 @@ struct ControlPlace {
 };
 
 inline constexpr ControlPlace kImage1{"Image1", {0, 0, 759, 215}, kAnchorLeft | kAnchorTop};
-inline constexpr ControlPlace kParseLabel{"ParseLabel", {509, 200, 245, 14},
-                                          kAnchorLeft | kAnchorTop};
+inline constexpr ControlPlace kParseLabel{
+    "ParseLabel", {509, 200, 245, 14}, kAnchorLeft | kAnchorTop};
 inline constexpr ControlPlace kInfoMemo{"InfoMemo", {8, 224, 745, 97}, kAnchorLeft | kAnchorTop};
-inline constexpr ControlPlace kLogfileLabel{"LogfileLabel", {8, 328, 40, 14},
-                                            kAnchorLeft | kAnchorTop};
-inline constexpr ControlPlace kGPSLogfileEdit{"GPSLogfileEdit", {56, 328, 665, 22},
-                                              kAnchorLeft | kAnchorTop | kAnchorRight};
-inline constexpr ControlPlace kSelectFileButton{"SelectFileButton", {728, 328, 27, 25},
-                                                kAnchorTop | kAnchorRight};
-inline constexpr ControlPlace kConvertButton{"ConvertButton", {56, 352, 665, 25},
-                                             kAnchorLeft | kAnchorTop | kAnchorRight};
+inline constexpr ControlPlace kLogfileLabel{
+    "LogfileLabel", {8, 328, 40, 14}, kAnchorLeft | kAnchorTop};
+inline constexpr ControlPlace kGPSLogfileEdit{
+    "GPSLogfileEdit", {56, 328, 665, 22}, kAnchorLeft | kAnchorTop | kAnchorRight};
+inline constexpr ControlPlace kSelectFileButton{
+    "SelectFileButton", {728, 328, 27, 25}, kAnchorTop | kAnchorRight};
+inline constexpr ControlPlace kConvertButton{
+    "ConvertButton", {56, 352, 665, 25}, kAnchorLeft | kAnchorTop | kAnchorRight};
 
 // Where a control goes in a client area of `clientWidth` x `clientHeight`
 // when the design is drawn `scale` times its size: the design rectangle

@@ -68,16 +68,15 @@ inline constexpr std::array<OptionMenuItem, 15> kOptionMenuItems{{
      OptionItemKind::Toggle, &ConversionOptions::DisplayOpenStreetMapLayer},
     {"kmh1", "Speed: km / h | Height: m", OptionSubmenu::VelocityUnit, OptionItemKind::RadioTrue,
      &ConversionOptions::VelocityUnit_kmh},
-    {"mph1", "Speed: mph | Height: feet", OptionSubmenu::VelocityUnit,
-     OptionItemKind::RadioFalse, &ConversionOptions::VelocityUnit_kmh},
+    {"mph1", "Speed: mph | Height: feet", OptionSubmenu::VelocityUnit, OptionItemKind::RadioFalse,
+     &ConversionOptions::VelocityUnit_kmh},
     {"velocityatthisposition1", "velocity at this position", OptionSubmenu::IconHeight,
      OptionItemKind::RadioTrue, &ConversionOptions::HeightRepresentsVelocity},
     {"geometricheightatthisposition1", "geometric height at this position",
      OptionSubmenu::IconHeight, OptionItemKind::RadioFalse,
      &ConversionOptions::HeightRepresentsVelocity},
-    {"startGoogleEarthafterconversion", "start Google Earth after conversion",
-     OptionSubmenu::None, OptionItemKind::Toggle,
-     &ConversionOptions::StartGoogleEarthAfterConversion, true},
+    {"startGoogleEarthafterconversion", "start Google Earth after conversion", OptionSubmenu::None,
+     OptionItemKind::Toggle, &ConversionOptions::StartGoogleEarthAfterConversion, true},
 }};
 
 // The rest of the menu bar.

@@ -10,9 +10,7 @@
 namespace lorvane::app {
 
 // A text of the program (UTF-8) for a control or a message box.
-inline wxString ToWx(std::string_view text) {
-  return wxString::FromUTF8(text.data(), text.size());
-}
+inline wxString ToWx(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
 
 // A path as the file system spells it, for the file field; bytes that are not
 // UTF-8 survive the way back through PathFromWx.

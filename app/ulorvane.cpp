@@ -24,7 +24,8 @@ TLorvaneForm* LorvaneForm = nullptr;
 
 namespace {
 
-constexpr long kFormStyle = wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN;
+constexpr long kFormStyle =
+    wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN;
 
 wxBitmap PictureBitmap(EmbeddedPicture picture) {
   if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler());
@@ -70,15 +71,13 @@ int LineHeight(wxWindow* window) {
 }  // namespace
 
 TLorvaneForm::TLorvaneForm(std::vector<std::string> parameters, FormServices services)
-    : wxFrame(nullptr, wxID_ANY, ToWx(kFormCaption), wxDefaultPosition, wxDefaultSize,
-              kFormStyle),
+    : wxFrame(nullptr, wxID_ANY, ToWx(kFormCaption), wxDefaultPosition, wxDefaultSize, kFormStyle),
       parameters_(std::move(parameters)),
       ownMessages_(services.Messages ? nullptr : std::make_unique<WxMessageBoxes>(this)),
       ownChooser_(services.Chooser ? nullptr : std::make_unique<WxFileChooser>(this)),
       ownShell_(services.Shell ? nullptr : std::make_unique<PlatformShell>()),
-      ownOptionsStore_(services.OptionsStore
-                           ? nullptr
-                           : std::make_unique<platform::CurrentUserRegistry>()),
+      ownOptionsStore_(services.OptionsStore ? nullptr
+                                             : std::make_unique<platform::CurrentUserRegistry>()),
       messages_(services.Messages ? *services.Messages : *ownMessages_),
       chooser_(services.Chooser ? *services.Chooser : *ownChooser_),
       shell_(services.Shell ? *services.Shell : *ownShell_),
@@ -123,22 +122,22 @@ void TLorvaneForm::CreateControls() {
   // comes after the picture so that it is drawn over it.
   Image1 = new wxStaticBitmap(this, wxID_ANY, HeaderBitmap(scale_));
   Image1->SetName(ToWx(kImage1.Name));
-  ParseLabel = new wxStaticText(this, wxID_ANY, ToWx(kParseLabelCaption), wxDefaultPosition,
-                                wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE,
-                                ToWx(kParseLabel.Name));
+  ParseLabel =
+      new wxStaticText(this, wxID_ANY, ToWx(kParseLabelCaption), wxDefaultPosition, wxDefaultSize,
+                       wxALIGN_RIGHT | wxST_NO_AUTORESIZE, ToWx(kParseLabel.Name));
   ParseLabel->SetForegroundColour(*wxWHITE);
   LogfileLabel = new wxStaticText(this, wxID_ANY, ToWx(kLogfileLabelCaption), wxDefaultPosition,
                                   wxDefaultSize, wxST_NO_AUTORESIZE, ToWx(kLogfileLabel.Name));
 
-  GPSLogfileEdit = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                  wxTE_PROCESS_ENTER, wxDefaultValidator,
-                                  ToWx(kGPSLogfileEdit.Name));
+  GPSLogfileEdit =
+      new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                     wxTE_PROCESS_ENTER, wxDefaultValidator, ToWx(kGPSLogfileEdit.Name));
   ConvertButton = new wxButton(this, wxID_ANY, ToWx(kConvertCaption), wxDefaultPosition,
                                wxDefaultSize, 0, wxDefaultValidator, ToWx(kConvertButton.Name));
   ConvertButton->SetDefault();
-  SelectFileButton = new wxButton(this, wxID_ANY, ToWx(kSelectFileCaption), wxDefaultPosition,
-                                  wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator,
-                                  ToWx(kSelectFileButton.Name));
+  SelectFileButton =
+      new wxButton(this, wxID_ANY, ToWx(kSelectFileCaption), wxDefaultPosition, wxDefaultSize,
+                   wxBU_EXACTFIT, wxDefaultValidator, ToWx(kSelectFileButton.Name));
   InfoMemo = new wxTextCtrl(this, wxID_ANY, InfoMemoText(), wxDefaultPosition, wxDefaultSize,
                             wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP | wxTE_NO_VSCROLL,
                             wxDefaultValidator, ToWx(kInfoMemo.Name));

@@ -37,15 +37,18 @@ void TLorvaneForm::CreateMainMenu() {
     optionItemIds_[index] = id;
     menu->Append(id, ToWx(item.Caption), wxEmptyString,
                  item.Kind == OptionItemKind::Toggle ? wxITEM_CHECK : wxITEM_RADIO);
-    Bind(wxEVT_MENU, [this, &item](wxCommandEvent&) { OptionItemClick(item); }, id);
+    Bind(
+        wxEVT_MENU, [this, &item](wxCommandEvent&) { OptionItemClick(item); }, id);
   }
   Options1->AppendSeparator();
   Options1->Append(kExitId, ToWx(kExitCaption));
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { ExitLorvane1Click(); }, kExitId);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { ExitLorvane1Click(); }, kExitId);
 
   Help1 = new wxMenu();
   Help1->Append(kHomepageId, ToWx(kHomepageCaption));
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { Homepage1Click(); }, kHomepageId);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { Homepage1Click(); }, kHomepageId);
 
   MainMenu->Append(Options1, ToWx(kOptionsMenuCaption));
   MainMenu->Append(Help1, ToWx(kHelpMenuCaption));

@@ -15,8 +15,8 @@
 #include "bench/NmeaLogGenerator.h"
 #include "fakes/ImmediatePositions.h"
 #include "fakes/RecordingTarget.h"
-#include "nmea/ConversionRun.h"
 #include "kml/NumberWriting.h"
+#include "nmea/ConversionRun.h"
 #include "nmea/FieldCutting.h"
 #include "nmea/PositionPlacemark.h"
 #include "nmea/SentenceAssembly.h"
@@ -80,8 +80,8 @@ void BM_FieldCutting(benchmark::State& state) {
 BENCHMARK(BM_FieldCutting);
 
 void BM_CoordinateFormatting(benchmark::State& state) {
-  const double values[] = {48.1456783333333, 11.5539816666667, -33.75, 0.000123456789,
-                           179.99999999999997, 1234567.125, 47.9, 520.1};
+  const double values[] = {48.1456783333333,   11.5539816666667, -33.75, 0.000123456789,
+                           179.99999999999997, 1234567.125,      47.9,   520.1};
   std::string out;
   for (auto _ : state) {
     for (const double value : values) {
@@ -169,8 +169,8 @@ void BM_WholeEpoch(benchmark::State& state) {
     rmc[12] = second;
     gga[12] = second;
     ++epochs;
-    for (const std::string_view sentence : {std::string_view(rmc), std::string_view(gga),
-                                            kEpoch[2], kEpoch[3], kEpoch[4], kEpoch[5]}) {
+    for (const std::string_view sentence : {std::string_view(rmc), std::string_view(gga), kEpoch[2],
+                                            kEpoch[3], kEpoch[4], kEpoch[5]}) {
       reading->run.SentenceText = sentence;
       lorvane::nmea::InterpretSentence(reading->run);
     }

@@ -53,8 +53,7 @@ std::string Coordinate(double degrees, int degreeDigits, char positive, char neg
   degrees = std::fabs(degrees);
   const int whole = static_cast<int>(degrees);
   const double minutes = (degrees - whole) * 60.0;
-  return Format(degreeDigits == 2 ? "%02d%07.4f,%c" : "%03d%07.4f,%c", whole, minutes,
-                hemisphere);
+  return Format(degreeDigits == 2 ? "%02d%07.4f,%c" : "%03d%07.4f,%c", whole, minutes, hemisphere);
 }
 
 }  // namespace
@@ -83,8 +82,8 @@ void GenerateNmeaLog(const GeneratorSettings& settings, std::ostream& out) {
     heading = std::fmod(heading + (random.Unit() - 0.5) * 6 + 360.0, 360.0);
     const double metres = speedKnots * 1852.0 / 3600.0;
     latitude += metres * std::cos(heading * kPi / 180) / 111320.0;
-    longitude += metres * std::sin(heading * kPi / 180) /
-                 (111320.0 * std::cos(latitude * kPi / 180));
+    longitude +=
+        metres * std::sin(heading * kPi / 180) / (111320.0 * std::cos(latitude * kPi / 180));
     altitude += (random.Unit() - 0.5) * 2;
 
     const int hours = secondOfDay / 3600;
@@ -112,12 +111,11 @@ void GenerateNmeaLog(const GeneratorSettings& settings, std::ostream& out) {
     if (fix) {
       WriteSentence(out, Format("GPRMC,%s,A,%s,%s,%.1f,%.1f,%s,,,A", time.c_str(),
                                 Coordinate(latitude, 2, 'N', 'S').c_str(),
-                                Coordinate(longitude, 3, 'E', 'W').c_str(), speedKnots,
-                                heading, date.c_str()));
+                                Coordinate(longitude, 3, 'E', 'W').c_str(), speedKnots, heading,
+                                date.c_str()));
       WriteSentence(out, Format("GPGGA,%s,%s,%s,1,%02d,%.1f,%.1f,M,47.9,M,,", time.c_str(),
                                 Coordinate(latitude, 2, 'N', 'S').c_str(),
-                                Coordinate(longitude, 3, 'E', 'W').c_str(), used, hdop,
-                                altitude));
+                                Coordinate(longitude, 3, 'E', 'W').c_str(), used, hdop, altitude));
     } else {
       WriteSentence(out, Format("GPRMC,%s,V,,,,,,,%s,,,N", time.c_str(), date.c_str()));
       WriteSentence(out, Format("GPGGA,%s,,,,,0,00,99.9,,M,,M,,", time.c_str()));
@@ -138,7 +136,8 @@ void GenerateNmeaLog(const GeneratorSettings& settings, std::ostream& out) {
       }
       WriteSentence(out, gsv);
     }
-    if (settings.WaypointEvery != 0 && epoch % settings.WaypointEvery == settings.WaypointEvery / 2) {
+    if (settings.WaypointEvery != 0 &&
+        epoch % settings.WaypointEvery == settings.WaypointEvery / 2) {
       WriteSentence(out, Format("GPWPL,%s,%s,WP%03llu", Coordinate(latitude, 2, 'N', 'S').c_str(),
                                 Coordinate(longitude, 3, 'E', 'W').c_str(),
                                 static_cast<unsigned long long>(epoch / settings.WaypointEvery)));

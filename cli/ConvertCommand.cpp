@@ -33,8 +33,8 @@ int RunConversions(const CommandLine& command, std::ostream& out, std::ostream& 
   const options::ConversionOptions options = EffectiveOptions(command);
 
   const bool drawBars = !command.Quiet && platform::StandardErrorIsTerminal();
-  ProgressDisplay display(drawBars ? &err : nullptr, drawBars ? platform::StandardErrorColumns() : 0,
-                          command.Logs.size());
+  ProgressDisplay display(drawBars ? &err : nullptr,
+                          drawBars ? platform::StandardErrorColumns() : 0, command.Logs.size());
 
   ConversionHooks hooks;
   if (display.Drawing()) {
@@ -45,7 +45,8 @@ int RunConversions(const CommandLine& command, std::ostream& out, std::ostream& 
   hooks.Report = [&](std::size_t index, const conversion::ConversionOutcome& outcome) {
     if (outcome.Status == conversion::ConversionStatus::Converted) {
       display.Print(out, outcome.DocumentPath + '\t' + std::to_string(outcome.Count) + '\n');
-      if (command.Open) platform::OpenWithDesktop(conversion::OpenTarget(outcome.DocumentPath, options));
+      if (command.Open)
+        platform::OpenWithDesktop(conversion::OpenTarget(outcome.DocumentPath, options));
     } else {
       display.Print(err, command.Logs[index] + ": " + std::string(outcome.Message) + '\n');
     }

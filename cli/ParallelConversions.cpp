@@ -45,8 +45,8 @@ conversion::ConversionOutcome ConvertOne(const std::string& logPath, std::size_t
                                          const ConversionHooks& hooks) {
   try {
     if (hooks.Begin) hooks.Begin(index);
-    const nmea::ProgressCallback progress = hooks.Receiver ? hooks.Receiver(index)
-                                                           : nmea::ProgressCallback();
+    const nmea::ProgressCallback progress =
+        hooks.Receiver ? hooks.Receiver(index) : nmea::ProgressCallback();
     return convert(logPath, progress);
   } catch (const std::exception& error) {
     return conversion::FailedOutcome(error.what());
@@ -57,8 +57,8 @@ conversion::ConversionOutcome ConvertOne(const std::string& logPath, std::size_t
 
 }  // namespace
 
-int ConvertInParallel(const std::vector<std::string>& logs, int jobs,
-                      const LogConverter& convert, const ConversionHooks& hooks) {
+int ConvertInParallel(const std::vector<std::string>& logs, int jobs, const LogConverter& convert,
+                      const ConversionHooks& hooks) {
   OutcomeBoard board(logs.size());
   std::atomic<std::size_t> nextLog{0};
   const auto work = [&] {

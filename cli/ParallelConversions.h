@@ -33,7 +33,7 @@ struct ConversionHooks {
 // own (never more threads than logs; with one job, one worker thread).
 // Returns 0 when every log converted, 1 when any did not. A converter that
 // throws counts as a failed conversion of that log.
-int ConvertInParallel(const std::vector<std::string>& logs, int jobs,
-                      const LogConverter& convert, const ConversionHooks& hooks);
+int ConvertInParallel(const std::vector<std::string>& logs, int jobs, const LogConverter& convert,
+                      const ConversionHooks& hooks);
 
 }  // namespace lorvane::cli

@@ -17,7 +17,8 @@ constexpr std::size_t kShortestName = 8;
 std::string Fitted(std::string_view name, std::size_t width) {
   if (name.size() <= width) return std::string(name);
   if (width <= kEllipsis.size()) return std::string(name.substr(name.size() - width));
-  return std::string(kEllipsis) + std::string(name.substr(name.size() - (width - kEllipsis.size())));
+  return std::string(kEllipsis) +
+         std::string(name.substr(name.size() - (width - kEllipsis.size())));
 }
 
 }  // namespace
@@ -27,8 +28,8 @@ std::string FormatProgressLine(std::string_view logPath, std::int32_t positions,
   percent = std::clamp<std::int64_t>(percent, 0, 100);
   std::string percentText = std::to_string(percent);
   percentText.insert(0, 3 - percentText.size(), ' ');
-  const std::string tail =
-      " " + percentText + "%  " + std::to_string(positions) + (positions == 1 ? " position" : " positions");
+  const std::string tail = " " + percentText + "%  " + std::to_string(positions) +
+                           (positions == 1 ? " position" : " positions");
 
   const auto filled = static_cast<std::size_t>(percent) * kBarWidth / 100;
   const std::string bar =

@@ -49,8 +49,8 @@ class ProgressDisplay {
   struct Slot {
     std::atomic<std::int32_t> positions{0};
     std::atomic<std::int64_t> percent{0};
-    bool shown = false;    // guarded by mutex_
-    std::string logPath;   // guarded by mutex_
+    bool shown = false;   // guarded by mutex_
+    std::string logPath;  // guarded by mutex_
   };
 
   void DrawLoop();

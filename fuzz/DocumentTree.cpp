@@ -17,10 +17,9 @@ DocumentTree::DocumentTree(std::string_view document) {
     problem_ = "no parser";
     return;
   }
-  tree_ = xmlCtxtReadMemory(context, document.data(), static_cast<int>(document.size()),
-                            "document.kml", nullptr,
-                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                XML_PARSE_HUGE);
+  tree_ = xmlCtxtReadMemory(
+      context, document.data(), static_cast<int>(document.size()), "document.kml", nullptr,
+      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
   if (tree_ == nullptr) {
     const xmlError* error = xmlCtxtGetLastError(context);
     problem_ = error != nullptr && error->message != nullptr ? error->message : "";

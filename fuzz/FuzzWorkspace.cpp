@@ -31,7 +31,8 @@ FuzzWorkspace::~FuzzWorkspace() {
 }
 
 void FuzzWorkspace::WriteLog(std::span<const std::uint8_t> bytes) const {
-  WriteWholeFile(logPath_, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  WriteWholeFile(logPath_,
+                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::vector<std::string> FuzzWorkspace::Names() const {

@@ -13,9 +13,9 @@
 
 #include "fuzz/DocumentTree.h"
 #include "fuzz/FuzzWorkspace.h"
+#include "kml/NumberReading.h"
 #include "navilog/NaviLogConversion.h"
 #include "navilog/NaviLogEntry.h"
-#include "kml/NumberReading.h"
 #include "platform/ConversionError.h"
 #include "platform/IniFile.h"
 #include "util/MailTools.h"

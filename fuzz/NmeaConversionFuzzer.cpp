@@ -27,7 +27,8 @@ using fuzz::Require;
 
 options::ConversionOptions TurnedAround() {
   options::ConversionOptions options;
-  for (const auto& option : options::kOptionFields) options.*option.Field = !(options.*option.Field);
+  for (const auto& option : options::kOptionFields)
+    options.*option.Field = !(options.*option.Field);
   return options;
 }
 
@@ -85,10 +86,12 @@ Converted Convert(const fuzz::FuzzWorkspace& workspace, const options::Conversio
   Require(tops.size() == 1, "the document has not one top folder");
   const xmlNode* positions = fuzz::ChildNamed(tops.front(), "Folder", "Positions");
   Require(positions != nullptr, "the document has no Positions folder");
-  converted.positionPlacemarks = static_cast<int>(fuzz::ChildElements(positions, "Placemark").size());
+  converted.positionPlacemarks =
+      static_cast<int>(fuzz::ChildElements(positions, "Placemark").size());
   const xmlNode* waypoints = fuzz::ChildNamed(tops.front(), "Folder", "Waypoints");
   converted.waypointPlacemarks =
-      waypoints != nullptr ? static_cast<int>(fuzz::ChildElements(waypoints, "Placemark").size()) : 0;
+      waypoints != nullptr ? static_cast<int>(fuzz::ChildElements(waypoints, "Placemark").size())
+                           : 0;
   Require(waypoints == nullptr || converted.waypointPlacemarks > 0,
           "the document has an empty Waypoints folder");
 
@@ -111,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int waypoints = WaypointSentences(log);
 
   const bool defaults = (Fnv1a(log) & 1u) == 0;
-  const Converted converted = Convert(workspace, defaults ? options::ConversionOptions{} : TurnedAround());
+  const Converted converted =
+      Convert(workspace, defaults ? options::ConversionOptions{} : TurnedAround());
   const std::string counts = "placemarks " + std::to_string(converted.positionPlacemarks) +
                              " for positions " + std::to_string(converted.positions);
   if (defaults) {

@@ -47,8 +47,8 @@ constexpr std::array<bool, 256> PlainByteTable(PlainBytes kind) {
       case PlainBytes::Html:
         // Control characters and the lead byte of U+FFFE and U+FFFF may need
         // dropping; the five specials need entities.
-        plain[c] = c >= 32 && c != 0xEF && c != '&' && c != '<' && c != '>' && c != '"' &&
-                   c != '\'';
+        plain[c] =
+            c >= 32 && c != 0xEF && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
         break;
       case PlainBytes::Xml:
         plain[c] = c >= 32 && c != 0xEF && c != '&' && c != '<' && c != '>';
@@ -73,8 +73,8 @@ bool AllPlain(std::string_view text, const std::array<bool, 256>& plain) noexcep
 // characters that XML forbids. A text whose bytes are all plain is appended
 // at once.
 template <typename EntityOf>
-void AppendWithEntities(std::string& out, std::string_view text,
-                        const std::array<bool, 256>& plain, EntityOf entityOf) {
+void AppendWithEntities(std::string& out, std::string_view text, const std::array<bool, 256>& plain,
+                        EntityOf entityOf) {
   if (AllPlain(text, plain)) {
     out.append(text);
     return;
@@ -94,10 +94,14 @@ void AppendWithEntities(std::string& out, std::string_view text,
 void AppendXmlEscaped(std::string& out, std::string_view text) {
   AppendWithEntities(out, text, kPlainInXml, [](char c) -> std::string_view {
     switch (c) {
-      case '&': return "&amp;";
-      case '<': return "&lt;";
-      case '>': return "&gt;";
-      default: return {};
+      case '&':
+        return "&amp;";
+      case '<':
+        return "&lt;";
+      case '>':
+        return "&gt;";
+      default:
+        return {};
     }
   });
 }
@@ -105,12 +109,18 @@ void AppendXmlEscaped(std::string& out, std::string_view text) {
 void AppendHtmlEscaped(std::string& out, std::string_view text) {
   AppendWithEntities(out, text, kPlainInHtml, [](char c) -> std::string_view {
     switch (c) {
-      case '&': return "&amp;";
-      case '<': return "&lt;";
-      case '>': return "&gt;";
-      case '"': return "&quot;";
-      case '\'': return "&#39;";
-      default: return {};
+      case '&':
+        return "&amp;";
+      case '<':
+        return "&lt;";
+      case '>':
+        return "&gt;";
+      case '"':
+        return "&quot;";
+      case '\'':
+        return "&#39;";
+      default:
+        return {};
     }
   });
 }
@@ -137,8 +147,7 @@ void AppendCdataSafe(std::string& out, std::string_view text) {
   std::string allowed;
   AppendAllowed(allowed, text, [](std::string& o, char c) { o += c; });
   std::string_view rest = allowed;
-  for (std::size_t end = rest.find("]]>"); end != std::string_view::npos;
-       end = rest.find("]]>")) {
+  for (std::size_t end = rest.find("]]>"); end != std::string_view::npos; end = rest.find("]]>")) {
     out.append(rest.substr(0, end + 2));
     out += "]]><![CDATA[";
     rest.remove_prefix(end + 2);

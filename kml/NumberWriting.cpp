@@ -172,8 +172,8 @@ RoundedMagnitude RoundMagnitude(long double magnitude, int precision,
   }
   // From 2^63 on every long double is an integer, so there is nothing to
   // round and the exact digits are all that is needed.
-  const auto end = std::to_chars(std::begin(buffer), std::end(buffer), magnitude,
-                                 std::chars_format::fixed, 0);
+  const auto end =
+      std::to_chars(std::begin(buffer), std::end(buffer), magnitude, std::chars_format::fixed, 0);
   return {{buffer, static_cast<std::size_t>(end.ptr - buffer)}, 0};
 }
 
@@ -246,8 +246,8 @@ void AppendFixed(std::string& out, long double value, int width, int precision,
   const bool negative = std::signbit(value);
 
   if (!std::isfinite(value)) {
-    const std::string_view text = std::isnan(value) ? (negative ? "-nan" : "nan")
-                                                    : (negative ? "-inf" : "inf");
+    const std::string_view text =
+        std::isnan(value) ? (negative ? "-nan" : "nan") : (negative ? "-inf" : "inf");
     AppendPadding(out, width, text.size());
     out += text;
     return;

@@ -1,13 +1,13 @@
 #include "navilog/NaviLogConversion.h"
 
+#include "kml/KmlDocument.h"
+#include "kml/KmlFrame.h"
+#include "kml/KmlLine.h"
+#include "kml/KmlTarget.h"
+#include "kml/NumberReading.h"
 #include "navilog/NaviLogCourse.h"
 #include "navilog/NaviLogEntry.h"
 #include "navilog/NaviLogPlacemarks.h"
-#include "kml/KmlTarget.h"
-#include "kml/KmlLine.h"
-#include "kml/KmlDocument.h"
-#include "kml/KmlFrame.h"
-#include "kml/NumberReading.h"
 #include "platform/IniFile.h"
 
 namespace lorvane::navilog {

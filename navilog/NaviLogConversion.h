@@ -27,8 +27,7 @@ namespace lorvane::navilog {
 // Throws platform::ConversionError when a position of a drawn entry cannot be read or
 // the document cannot be written; the document is put in place only when it
 // is complete, so a failure leaves an earlier document of that name as it was.
-kml::WrittenDocument ConvertNaviLog(const std::string& logPath,
-                                    const util::PlacementSystem& placement =
-                                        util::SystemPlacement());
+kml::WrittenDocument ConvertNaviLog(
+    const std::string& logPath, const util::PlacementSystem& placement = util::SystemPlacement());
 
 }  // namespace lorvane::navilog

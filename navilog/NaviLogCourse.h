@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "kml/KmlTarget.h"
 #include "kml/KmlSection.h"
+#include "kml/KmlTarget.h"
 
 namespace lorvane::navilog {
 

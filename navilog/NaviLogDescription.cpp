@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "navilog/NaviLogEntry.h"
-#include "kml/KmlTarget.h"
-#include "kml/KmlLine.h"
 #include "kml/KmlEscaping.h"
+#include "kml/KmlLine.h"
+#include "kml/KmlTarget.h"
 #include "kml/TextEncoding.h"
+#include "navilog/NaviLogEntry.h"
 
 namespace lorvane::navilog {
 namespace {

@@ -4,14 +4,14 @@
 #include <string_view>
 #include <utility>
 
+#include "kml/KmlLine.h"
+#include "kml/KmlTarget.h"
+#include "kml/LookAt.h"
+#include "kml/NumberWriting.h"
 #include "lorvane/WebAddresses.h"
 #include "navilog/Mercator.h"
 #include "navilog/NaviLogDescription.h"
 #include "navilog/NaviLogEntry.h"
-#include "kml/KmlTarget.h"
-#include "kml/KmlLine.h"
-#include "kml/LookAt.h"
-#include "kml/NumberWriting.h"
 #include "platform/ConversionError.h"
 
 namespace lorvane::navilog {
@@ -34,7 +34,7 @@ LonLatTexts ReadPosition(const platform::IniFile& log, const std::string& sectio
   const auto position = ParseMercatorPosition(text);
   if (!position) {
     throw platform::ConversionError(section + ": " + std::string(key) + " \"" + std::string(text) +
-                          "\" is not a position of two whole numbers");
+                                    "\" is not a position of two whole numbers");
   }
   const auto [longitude, latitude] = MercatorToLonLat(position->first, position->second);
   return {kml::FormatNumber(longitude), kml::FormatNumber(latitude)};

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "navilog/NaviLogCourse.h"
 #include "kml/KmlTarget.h"
+#include "navilog/NaviLogCourse.h"
 #include "platform/IniFile.h"
 
 namespace lorvane::navilog {

@@ -18,8 +18,8 @@ void AppendDecimal(std::string& out, std::int64_t value) {
 }  // namespace
 
 std::int64_t ProgressReport::Percent() const noexcept {
-  return static_cast<std::int64_t>(
-      (static_cast<double>(bytesRead_) / static_cast<double>(size_)) * 100.0);
+  return static_cast<std::int64_t>((static_cast<double>(bytesRead_) / static_cast<double>(size_)) *
+                                   100.0);
 }
 
 void ProgressReport::AppendText(std::string& out) const {

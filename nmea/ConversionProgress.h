@@ -17,8 +17,7 @@ namespace lorvane::nmea {
 // otherwise pay for millions of texts that nobody sees.
 class ProgressReport {
  public:
-  ProgressReport(std::int32_t positionCount, std::uint64_t bytesRead,
-                 std::uint64_t size) noexcept
+  ProgressReport(std::int32_t positionCount, std::uint64_t bytesRead, std::uint64_t size) noexcept
       : positionCount_(positionCount), bytesRead_(bytesRead), size_(size) {}
 
   // Positions finished so far.
@@ -51,16 +50,16 @@ class ProgressCallback {
   ProgressCallback(std::nullptr_t) noexcept {}  // NOLINT: as std::function allows
 
   template <typename Receiver>
-    requires std::invocable<Receiver&, const ProgressReport&>
-  ProgressCallback(Receiver receiver)  // NOLINT: a lambda converts implicitly
+  requires std::invocable<Receiver&, const ProgressReport&> ProgressCallback(
+      Receiver receiver)  // NOLINT: a lambda converts implicitly
       : receiver_(std::move(receiver)) {}
 
   template <typename Receiver>
-    requires(!std::invocable<Receiver&, const ProgressReport&> &&
-             std::invocable<Receiver&, std::string_view>)
-  ProgressCallback(Receiver receiver)  // NOLINT: a lambda converts implicitly
-      : receiver_([receiver = std::move(receiver), text = std::string()](
-                      const ProgressReport& report) mutable {
+  requires(!std::invocable<Receiver&, const ProgressReport&> &&
+           std::invocable<Receiver&, std::string_view>)
+      ProgressCallback(Receiver receiver)  // NOLINT: a lambda converts implicitly
+      : receiver_([receiver = std::move(receiver),
+                   text = std::string()](const ProgressReport& report) mutable {
           text.clear();
           report.AppendText(text);
           receiver(std::string_view(text));

@@ -10,8 +10,7 @@ void NmeaCoordToDegrees(std::string_view hemisphere, std::string& coordinate) {
   // before them is degrees. Without a point, or with too few digits before
   // it, the whole text is minutes.
   const std::size_t point = coordinate.find('.');
-  const std::size_t degreesLength =
-      (point == std::string::npos || point < 3) ? 0 : point - 2;
+  const std::size_t degreesLength = (point == std::string::npos || point < 3) ? 0 : point - 2;
   const std::string_view text(coordinate);
   const std::string_view degreesText = text.substr(0, degreesLength);
   const std::string_view minutesText = text.substr(degreesLength);

@@ -69,10 +69,9 @@ void WriteNetworkLink(kml::KmlTarget& document, const options::ConversionOptions
   WriteKmlLine(document, "<name>OpenStreetMap layer</name>");
   WriteKmlLine(document, "<open>0</open>");
   if (!options.DisplayOpenStreetMapLayer) WriteKmlLine(document, "<visibility>0</visibility>");
-  WriteKmlLine(document,
-               "<description><![CDATA[This layer shows the free map data of <a href=\"" +
-                   std::string(kOpenStreetMapSiteUrl) + "\">" +
-                   std::string(kOpenStreetMapSiteHost) + "</a>.]]></description>");
+  WriteKmlLine(document, "<description><![CDATA[This layer shows the free map data of <a href=\"" +
+                             std::string(kOpenStreetMapSiteUrl) + "\">" +
+                             std::string(kOpenStreetMapSiteHost) + "</a>.]]></description>");
   WriteKmlLine(document, "<Url>");
   WriteKmlLine(document, "<href>" + std::string(kMapLayerServiceUrl) +
                              "/osm/OpenStreetMapLayerForGoogleEarth.php4?Color=bbffffff&amp;"
@@ -136,8 +135,8 @@ std::optional<std::uint64_t> NmeaDocumentWriter::GuessPositionsStart() const {
   // only makes the guess wrong.
   const auto scaled = [scale](std::int64_t value) {
     constexpr long double kLimit = 9.2e18L;
-    const long double wide = std::clamp(std::round(static_cast<long double>(value) * scale),
-                                        -kLimit, kLimit);
+    const long double wide =
+        std::clamp(std::round(static_cast<long double>(value) * scale), -kLimit, kLimit);
     return static_cast<std::int64_t>(wide);
   };
   const PositionTotals guess{scaled(sofar.Count), scaled(sofar.SatellitesUsedSum),
@@ -148,8 +147,8 @@ std::optional<std::uint64_t> NmeaDocumentWriter::GuessPositionsStart() const {
 }
 
 kml::WrittenDocument NmeaDocumentWriter::Finish(std::int32_t waypointCount) {
-  WritePositionsOpening(document_, StatisticsText(positions_.Totals(),
-                                                  positions_.DecimalSeparator, logPath_));
+  WritePositionsOpening(document_,
+                        StatisticsText(positions_.Totals(), positions_.DecimalSeparator, logPath_));
   WriteTrackTail(positions_.PlainTrackSection);
   WriteTrackTail(positions_.ProfileTrackSection);
   WriteKmlLine(waypoints_, "</Folder>");

@@ -19,10 +19,9 @@ namespace lorvane::nmea {
 // when the log cannot be read or the document cannot be written (and what
 // running out of memory throws); then no document is left behind and an
 // earlier one of that name stays as it was.
-kml::WrittenDocument ConvertNmeaLog(const std::string& logPath,
-                                    const options::ConversionOptions& options,
-                                    const ProgressCallback& progress = {},
-                                    const util::PlacementSystem& placement =
-                                        util::SystemPlacement());
+kml::WrittenDocument ConvertNmeaLog(
+    const std::string& logPath, const options::ConversionOptions& options,
+    const ProgressCallback& progress = {},
+    const util::PlacementSystem& placement = util::SystemPlacement());
 
 }  // namespace lorvane::nmea

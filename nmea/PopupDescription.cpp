@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
-#include "lorvane/WebAddresses.h"
 #include "kml/KmlEscaping.h"
 #include "kml/NumberWriting.h"
+#include "lorvane/WebAddresses.h"
 #include "nmea/PositionPlacemark.h"
 
 namespace lorvane::nmea {
@@ -65,8 +65,8 @@ std::size_t ListedSatellites(const PositionRecord& record) noexcept {
 // The link to the satellite-view page, with its sky-plot image as the anchor.
 // The velocity and the satellite list are the program's own numbers; every
 // text from the log is percent-encoded.
-void AppendSatelliteViewCell(std::string& out, PositionOutput& output,
-                             const PositionRecord& record, double speedKmh) {
+void AppendSatelliteViewCell(std::string& out, PositionOutput& output, const PositionRecord& record,
+                             double speedKmh) {
   if (!output.Options.IconInfo_PositionOfSatellites || ListedSatellites(record) == 0) {
     out += "<TD></TD>";
     return;

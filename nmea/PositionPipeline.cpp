@@ -41,9 +41,8 @@ void PositionPipeline::Finish() {
 
 void PositionPipeline::HandOver(std::unique_lock<std::mutex>& lock) {
   // Room for a new batch: every batch but the one being filled may wait.
-  changed_.wait(lock, [this] {
-    return ready_.size() + (writing_ ? 1 : 0) + 1 < kBatchCount || failure_;
-  });
+  changed_.wait(
+      lock, [this] { return ready_.size() + (writing_ ? 1 : 0) + 1 < kBatchCount || failure_; });
   if (failure_) std::rethrow_exception(failure_);
   ready_.emplace_back(std::move(filling_), filled_);
   if (spare_.empty()) {

@@ -54,8 +54,8 @@ class PositionPipeline final : public PositionSink {
   Batch filling_;
   std::size_t filled_ = 0;
   std::deque<std::pair<Batch, std::size_t>> ready_;  // batches and their counts
-  std::vector<Batch> spare_;                          // written, with their room
-  bool writing_ = false;                              // a batch in the writer's hands
+  std::vector<Batch> spare_;                         // written, with their room
+  bool writing_ = false;                             // a batch in the writer's hands
 
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -6,11 +6,11 @@
 #include <limits>
 #include <string>
 
-#include "lorvane/WebAddresses.h"
-#include "kml/KmlLine.h"
 #include "kml/KmlEscaping.h"
+#include "kml/KmlLine.h"
 #include "kml/NumberReading.h"
 #include "kml/NumberWriting.h"
+#include "lorvane/WebAddresses.h"
 #include "nmea/MalformedText.h"
 #include "nmea/PopupDescription.h"
 
@@ -51,7 +51,8 @@ std::int64_t TruncateToInt64(double value) noexcept {
 DerivedValues DeriveValues(const options::ConversionOptions& options,
                            const PositionRecord& record) noexcept {
   DerivedValues values;
-  values.SatellitesSeen = kml::ParseInteger(record.SatellitesInView).value_or(kSatellitesSeenFallback);
+  values.SatellitesSeen =
+      kml::ParseInteger(record.SatellitesInView).value_or(kSatellitesSeenFallback);
   values.AltitudeValue = kml::ReadStrictNumber(record.Altitude).value_or(0.0);
   values.SeparationValue = kml::ReadStrictNumber(record.GeoidSeparation).value_or(0.0);
   values.SpeedKmh = kml::ParseDecimal(record.SpeedKnots) * kKmhPerKnot;
@@ -211,8 +212,8 @@ void WritePlacemark(PositionOutput& output, const PositionRecord& record,
 
 // One coordinate tuple; the trailing blank separates it from the next one.
 // A track that lacks a point is still a track, so a malformed one is dropped.
-void AppendTrackPoint(kml::KmlTarget& track, const PositionRecord& record,
-                      std::int64_t elevation, std::string& text) {
+void AppendTrackPoint(kml::KmlTarget& track, const PositionRecord& record, std::int64_t elevation,
+                      std::string& text) {
   AbsorbMalformedText([&] {
     text.clear();
     kml::AppendXmlEscaped(text, record.Longitude);

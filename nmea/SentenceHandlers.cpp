@@ -175,8 +175,8 @@ void HandleGsv(ConversionRun& run) {
     SentenceRest sentence(run.SentenceText);
     std::string_view& rest = sentence.View();
     AbsorbMalformedText([&] {
-      CutField(rest);  // tag
-      CutField(rest);  // total number of messages
+      CutField(rest);                                             // tag
+      CutField(rest);                                             // total number of messages
       if (CutIntegerField(rest) == 1) record.SatelliteCount = 0;  // a new group
       Keep(record.SatellitesInView, CutField(rest));
       for (std::size_t pass = 0; pass < kPassesPerGsv; ++pass) {

@@ -15,9 +15,8 @@ constexpr std::string_view kNoStatistics = "no statistic available";
 
 std::string StatisticsText(const PositionTotals& totals, std::string_view decimalSeparator,
                            std::string_view logPath) {
-  std::string text =
-      "This&nbsp;GPS&nbsp;track&nbsp;was&nbsp;created&nbsp;by&nbsp;<A HREF=\"" +
-      std::string(kWebBaseUrl) + "\">Lorvane</A><BR>";
+  std::string text = "This&nbsp;GPS&nbsp;track&nbsp;was&nbsp;created&nbsp;by&nbsp;<A HREF=\"" +
+                     std::string(kWebBaseUrl) + "\">Lorvane</A><BR>";
   // Division by zero does not fail in floating point; without positions
   // there is no average to show.
   if (totals.Count == 0) {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "lorvane/WebAddresses.h"
-#include "kml/KmlTarget.h"
-#include "kml/KmlLine.h"
 #include "kml/KmlEscaping.h"
+#include "kml/KmlLine.h"
+#include "kml/KmlTarget.h"
 #include "kml/LookAt.h"
+#include "lorvane/WebAddresses.h"
 
 namespace lorvane::nmea {
 namespace {

@@ -33,7 +33,8 @@ struct OptionField {
 // store loads and saves them.
 inline constexpr std::array<OptionField, 13> kOptionFields{{
     {"DisplayGPSNoFixPositionsInTraces", &ConversionOptions::DisplayGPSNoFixPositionsInTraces},
-    {"DisplayGPSNoFixPositionsAsWaypoints", &ConversionOptions::DisplayGPSNoFixPositionsAsWaypoints},
+    {"DisplayGPSNoFixPositionsAsWaypoints",
+     &ConversionOptions::DisplayGPSNoFixPositionsAsWaypoints},
     {"DisplayOpenStreetMapLayer", &ConversionOptions::DisplayOpenStreetMapLayer},
     {"StartGoogleEarthAfterConversion", &ConversionOptions::StartGoogleEarthAfterConversion},
     {"VelocityUnit_kmh", &ConversionOptions::VelocityUnit_kmh},

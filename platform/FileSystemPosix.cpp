@@ -18,9 +18,16 @@ namespace {
 // The file-system types that statfs reports in f_type, grouped by the kind
 // of storage that output placement tells apart.
 constexpr std::uint32_t kRemoteFileSystems[] = {
-    NFS_SUPER_MAGIC,  SMB_SUPER_MAGIC,  SMB2_SUPER_MAGIC, CIFS_SUPER_MAGIC,
-    AFS_SUPER_MAGIC,  AFS_FS_MAGIC,     CODA_SUPER_MAGIC, NCP_SUPER_MAGIC,
-    CEPH_SUPER_MAGIC, V9FS_MAGIC,
+    NFS_SUPER_MAGIC,
+    SMB_SUPER_MAGIC,
+    SMB2_SUPER_MAGIC,
+    CIFS_SUPER_MAGIC,
+    AFS_SUPER_MAGIC,
+    AFS_FS_MAGIC,
+    CODA_SUPER_MAGIC,
+    NCP_SUPER_MAGIC,
+    CEPH_SUPER_MAGIC,
+    V9FS_MAGIC,
     // FUSE: sshfs, rclone and most other user-space network mounts.
     FUSE_SUPER_MAGIC,
 };

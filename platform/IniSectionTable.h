@@ -71,8 +71,8 @@ class IniSectionTable {
   std::uint64_t offset_ = 0;     // of the next block in the file
   std::uint64_t lineStart_ = 0;  // of the line being read
   LineKind kind_ = LineKind::Blank;
-  std::string header_;        // a section line's bytes after its '['
-  bool crPending_ = false;    // a block ended in the CR that ends a line
+  std::string header_;               // a section line's bytes after its '['
+  bool crPending_ = false;           // a block ended in the CR that ends a line
   std::optional<std::size_t> open_;  // the section whose lines are being read
 };
 

@@ -24,9 +24,8 @@ ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
   // In the target's folder, so that the final move stays on one volume and
   // replaces the target in one step.
   temporaryPath_ = HiddenNameBeside(targetPath_, ".part-");
-  const HANDLE file = ::CreateFileA(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = ::CreateFileA(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const std::string message = LastErrorText();
     temporaryPath_.clear();
@@ -54,9 +53,9 @@ void ReplacingOutputFile::WriteAt(std::uint64_t offset, std::string_view bytes) 
 
 std::size_t ReplacingOutputFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const {
   const std::int64_t count =
-      handle_ < 0 ? -1
-                  : detail::ReadHandle(detail::HandleOf(handle_), buffer.data(), buffer.size(),
-                                       &offset);
+      handle_ < 0
+          ? -1
+          : detail::ReadHandle(detail::HandleOf(handle_), buffer.data(), buffer.size(), &offset);
   if (count < 0) throw ConversionError("cannot read " + targetPath_ + ": " + LastErrorText());
   return static_cast<std::size_t>(count);
 }
@@ -114,9 +113,9 @@ ScratchFile::ScratchFile() {
   // The system removes the file when its last handle closes, also when the
   // program dies: nothing is left behind to clean up.
   const std::string path = folder + UniqueFileName("lorvane-section-");
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    CREATE_NEW,
-                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  const HANDLE file =
+      ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     throw ConversionError("cannot create a scratch file in " + folder + ": " + LastErrorText());
   }

@@ -125,9 +125,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
   if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
     ::fchmod(file.Get(), old.st_mode & 07777);  // the user's choice of rights stays
   }
-  const bool written =
-      WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0 && file.Close() &&
-      ::rename(temporary.c_str(), path.c_str()) == 0;
+  const bool written = WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0 && file.Close() &&
+                       ::rename(temporary.c_str(), path.c_str()) == 0;
   if (!written) ::unlink(temporary.c_str());
   return written;
 }

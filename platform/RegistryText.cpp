@@ -8,7 +8,6 @@ namespace {
 constexpr std::string_view kLegacyHeader = "REGEDIT4";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-
 // Reads `text` as a whole as a hex number of `minDigits` to `maxDigits` digits.
 std::optional<std::uint32_t> ParseHex(std::string_view text, std::size_t minDigits,
                                       std::size_t maxDigits) {
@@ -108,8 +107,7 @@ std::optional<std::string> ParseByteList(std::string_view first, LineReader& rea
   if (rest.empty()) return bytes;
   for (;;) {
     const std::size_t comma = rest.find(',');
-    const std::optional<std::uint32_t> byte =
-        ParseHex(TrimBlanks(rest.substr(0, comma)), 2, 2);
+    const std::optional<std::uint32_t> byte = ParseHex(TrimBlanks(rest.substr(0, comma)), 2, 2);
     if (!byte) return std::nullopt;
     bytes += static_cast<char>(*byte);
     if (comma == std::string_view::npos) return bytes;
@@ -230,7 +228,8 @@ bool RegistryText::AddKey(std::string_view keyPath) {
   EnsureLastLineEnded();
   // The registry editor sets every key off with a blank line; so does this.
   const std::string& last = entries_.back().Raw;
-  if (!TrimRightBlanks(std::string_view(last).substr(0, last.size() - LineEndOf(last).size())).empty()) {
+  if (!TrimRightBlanks(std::string_view(last).substr(0, last.size() - LineEndOf(last).size()))
+           .empty()) {
     entries_.push_back(Line(lineEnd_, entries_.back().Key));
   }
   keyPaths_.emplace_back(keyPath);
@@ -259,8 +258,7 @@ const RegistryValue* RegistryText::FindValue(std::string_view keyPath,
   return &entries_[index].Value;
 }
 
-bool RegistryText::SetDword(std::string_view keyPath, std::string_view name,
-                            std::uint32_t value) {
+bool RegistryText::SetDword(std::string_view keyPath, std::string_view name, std::uint32_t value) {
   if (HasLineBreakOrNul(name)) return false;
   static constexpr char kHexDigits[] = "0123456789abcdef";
   std::string line = name.empty() ? std::string("@") : Quoted(name);

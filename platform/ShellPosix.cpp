@@ -57,6 +57,8 @@ void OpenWithDesktop(const std::string& target, const std::string& opener) noexc
   }
 }
 
-void OpenWithDesktop(const std::string& target) noexcept { OpenWithDesktop(target, kDesktopOpener); }
+void OpenWithDesktop(const std::string& target) noexcept {
+  OpenWithDesktop(target, kDesktopOpener);
+}
 
 }  // namespace lorvane::platform

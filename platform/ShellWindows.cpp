@@ -2,8 +2,10 @@
 // the program that the user's file associations name for the target.
 #include "platform/Shell.h"
 
-#include <objbase.h>
+// windows.h first: the other Windows headers rely on its types.
 #include <windows.h>
+
+#include <objbase.h>
 #include <shellapi.h>
 
 namespace lorvane::platform {

@@ -20,10 +20,10 @@ TEST(PlaceControl, FollowsTheAnchoredEdges) {
   };
   const Case cases[] = {
       {&kGPSLogfileEdit, 1.0, 759, 383, {56, 328, 665, 22}},
-      {&kGPSLogfileEdit, 1.0, 779, 393, {56, 328, 685, 22}},     // stretches
-      {&kSelectFileButton, 1.0, 779, 393, {748, 328, 27, 25}},   // moves
-      {&kInfoMemo, 1.0, 779, 393, {8, 224, 745, 97}},            // stays
-      {&kGPSLogfileEdit, 1.5, 1139, 575, {84, 492, 998, 33}},    // scaled
+      {&kGPSLogfileEdit, 1.0, 779, 393, {56, 328, 685, 22}},    // stretches
+      {&kSelectFileButton, 1.0, 779, 393, {748, 328, 27, 25}},  // moves
+      {&kInfoMemo, 1.0, 779, 393, {8, 224, 745, 97}},           // stays
+      {&kGPSLogfileEdit, 1.5, 1139, 575, {84, 492, 998, 33}},   // scaled
       {&kSelectFileButton, 1.5, 1139, 575, {1092, 492, 41, 38}},
   };
   for (const Case& c : cases) {
@@ -33,7 +33,7 @@ TEST(PlaceControl, FollowsTheAnchoredEdges) {
 }
 
 TEST(TextScale, GrowsInQuartersWithTheTextAndNeverShrinks) {
-  const std::pair<int, double> cases[] = {{13, 1.0}, {12, 1.0}, {14, 1.0}, {8, 1.0},
+  const std::pair<int, double> cases[] = {{13, 1.0},  {12, 1.0}, {14, 1.0}, {8, 1.0},
                                           {16, 1.25}, {20, 1.5}, {26, 2.0}, {0, 1.0}};
   for (const auto& [lineHeight, scale] : cases) {
     EXPECT_EQ(TextScale(lineHeight), scale) << lineHeight;

@@ -39,32 +39,33 @@ std::vector<std::string> DescribeMenuBar(const wxMenuBar& bar) {
 
 TEST_F(WindowTest, MenuTreeShowsTheDefaultOptionsOnAFirstStart) {
   TLorvaneForm& form = OpenWindow();
-  EXPECT_EQ(DescribeMenuBar(*form.MainMenu), (std::vector<std::string>{
-      "&Options",
-      "  [x] display \"GPS no fix positions\" in traces",
-      "  [x] display \"GPS no fix positions\" as waypoints",
-      "  properties in icon popups ... >",
-      "    [x] time",
-      "    [x] speed",
-      "    [x] height",
-      "    [x] number of satellites",
-      "    [x] position of satellites",
-      "    [x] HDOP",
-      "    [x] available record sets",
-      "  [ ] display OpenStreetMap layer",
-      "  metric ... >",
-      "    (*) Speed: km / h | Height: m",
-      "    ( ) Speed: mph | Height: feet",
-      "  height of icons represents ... >",
-      "    (*) velocity at this position",
-      "    ( ) geometric height at this position",
-      "  ----",
-      "  [x] start Google Earth after conversion",
-      "  ----",
-      "  Exit Lorvane",
-      "&Help",
-      "  &Homepage",
-  }));
+  EXPECT_EQ(DescribeMenuBar(*form.MainMenu),
+            (std::vector<std::string>{
+                "&Options",
+                "  [x] display \"GPS no fix positions\" in traces",
+                "  [x] display \"GPS no fix positions\" as waypoints",
+                "  properties in icon popups ... >",
+                "    [x] time",
+                "    [x] speed",
+                "    [x] height",
+                "    [x] number of satellites",
+                "    [x] position of satellites",
+                "    [x] HDOP",
+                "    [x] available record sets",
+                "  [ ] display OpenStreetMap layer",
+                "  metric ... >",
+                "    (*) Speed: km / h | Height: m",
+                "    ( ) Speed: mph | Height: feet",
+                "  height of icons represents ... >",
+                "    (*) velocity at this position",
+                "    ( ) geometric height at this position",
+                "  ----",
+                "  [x] start Google Earth after conversion",
+                "  ----",
+                "  Exit Lorvane",
+                "&Help",
+                "  &Homepage",
+            }));
 }
 
 TEST_F(WindowTest, CheckMarksShowTheStoredOptions) {
@@ -134,7 +135,8 @@ options::ConversionOptions Shuffled() {
 
 options::ConversionOptions Inverse(const options::ConversionOptions& options) {
   options::ConversionOptions inverse;
-  for (const auto& field : options::kOptionFields) inverse.*(field.Field) = !(options.*(field.Field));
+  for (const auto& field : options::kOptionFields)
+    inverse.*(field.Field) = !(options.*(field.Field));
   return inverse;
 }
 

@@ -39,13 +39,14 @@ TEST(LorvaneProgram, ConvertsTheCommandLineLogOpensItAndEndsWithoutSaving) {
   const std::string bin = folder.Path() + "bin/";
   ::mkdir(bin.c_str(), 0755);
   const std::string opener = folder.WriteFile(
-      "bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args.tmp\"\nmv \"$0.args.tmp\" \"$0.args\"\n");
+      "bin/xdg-open",
+      "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args.tmp\"\nmv \"$0.args.tmp\" \"$0.args\"\n");
   ::chmod(opener.c_str(), 0755);
 
-  const support::ProgramResult result = support::RunProgram(
-      kWindowProgram, {log}, {},
-      {"LORVANE_REGISTRY_FILE=" + store,
-       "PATH=" + bin.substr(0, bin.size() - 1) + ":" + std::getenv("PATH")});
+  const support::ProgramResult result =
+      support::RunProgram(kWindowProgram, {log}, {},
+                          {"LORVANE_REGISTRY_FILE=" + store,
+                           "PATH=" + bin.substr(0, bin.size() - 1) + ":" + std::getenv("PATH")});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_TRUE(platform::RegularFileExists(log + ".kml"));
   ASSERT_TRUE(WaitForFile(opener + ".args")) << "the document was not handed to xdg-open";

@@ -43,8 +43,9 @@ TEST(DesktopOpenCommand, PassesTheTargetAsOneArgumentAndNeverAsAnOption) {
 class RecordingOpener {
  public:
   RecordingOpener()
-      : path_(folder_.WriteFile("opener", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args.tmp\"\n"
-                                          "mv \"$0.args.tmp\" \"$0.args\"\n")) {
+      : path_(folder_.WriteFile("opener",
+                                "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args.tmp\"\n"
+                                "mv \"$0.args.tmp\" \"$0.args\"\n")) {
     ::chmod(path_.c_str(), 0755);
   }
   const std::string& Path() const { return path_; }

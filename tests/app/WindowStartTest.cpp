@@ -43,9 +43,9 @@ TEST_F(WindowTest, StartsWithoutParametersEmptyAndIdle) {
 TEST_F(WindowTest, ParametersThatNameNoSingleFileStartAsWithoutParameters) {
   const std::string log = WriteFile("drive.nmea");
   const std::vector<std::vector<std::string>> startLines = {
-      {folder_.Path()},                    // a folder
-      {folder_.Path() + "missing.nmea"},   // a missing file
-      {log, log},                          // two parameters
+      {folder_.Path()},                   // a folder
+      {folder_.Path() + "missing.nmea"},  // a missing file
+      {log, log},                         // two parameters
       {log, folder_.Path() + "other.nmea"},
   };
   for (const auto& parameters : startLines) {
@@ -120,9 +120,9 @@ TEST_F(WindowTest, ConvertFollowsTheFieldCharacterByCharacter) {
       {folder.substr(0, folder.size() - 1), false},  // the folder itself
       {"/", false},
       {"a", false},
-      {"b", true},    // ".../ab" exists
-      {"c", false},   // ".../abc" does not
-      {" ", true},    // ".../abc " does
+      {"b", true},   // ".../ab" exists
+      {"c", false},  // ".../abc" does not
+      {" ", true},   // ".../abc " does
       {" ", false},
   };
   for (const Step& step : steps) {
@@ -204,8 +204,8 @@ TEST_F(WindowTest, TabGoesFromTheFieldToConvertToTheDotsToTheMemo) {
   for (wxWindow* child : form.GetChildren()) {
     if (child->AcceptsFocusFromKeyboard()) order.push_back(child->GetName().utf8_string());
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"GPSLogfileEdit", "ConvertButton",
-                                             "SelectFileButton", "InfoMemo"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"GPSLogfileEdit", "ConvertButton", "SelectFileButton",
+                                             "InfoMemo"}));
   form.ConvertButton->Enable();  // a disabled button takes no focus
   form.GPSLogfileEdit->SetFocus();
   PumpFor(20ms);

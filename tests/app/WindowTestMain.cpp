@@ -10,8 +10,8 @@
 #include <wx/log.h>
 #include <wx/modalhook.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {

@@ -28,8 +28,7 @@ inline constexpr std::string_view kTwoPositions =
 
 // Handles the window's events (timers and idle work included) until
 // `condition` holds or `timeout` has passed; true when it held.
-bool PumpUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = 5000ms);
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5000ms);
 
 // Handles the window's events for `duration`.
 void PumpFor(std::chrono::milliseconds duration);

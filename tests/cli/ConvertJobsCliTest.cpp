@@ -38,7 +38,8 @@ std::string Drive(int seconds) {
     std::snprintf(time, sizeof time, "%02d%02d%02d", second / 3600 % 24, second / 60 % 60,
                   second % 60);
     log += "$GPRMC," + std::string(time) + ",A,4807.038,N,01131.000,E,022.4,084.4,230394,,*00\r\n";
-    log += "$GPGGA," + std::string(time) + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    log +=
+        "$GPGGA," + std::string(time) + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
   }
   return log;
 }
@@ -54,8 +55,8 @@ TEST(LorvaneConvertJobs, ConvertsLogsAtOnceAndReportsThemInTheirOrder) {
   for (const char* copy : {"a", "b", "c", "d"}) {
     ASSERT_EQ(::mkdir((folder.Path() + copy).c_str(), 0755), 0);
     for (const char* name : {"realistic.nmea", "hostile.nmea"}) {
-      const std::string log = folder.WriteFile(
-          std::string(copy) + "/" + name, ReadFileBytes(support::TestDataPath(name)));
+      const std::string log = folder.WriteFile(std::string(copy) + "/" + name,
+                                               ReadFileBytes(support::TestDataPath(name)));
       logs.push_back(log);
       documents.push_back(name);
       expectedOut += log + ".kml\t3\n";
@@ -76,9 +77,9 @@ TEST(LorvaneConvertJobs, ConvertsLogsAtOnceAndReportsThemInTheirOrder) {
     std::size_t document = 0;
     for (const std::string& log : logs) {
       if (Contains(log, "missing")) continue;
-      EXPECT_TRUE(support::SameDocument(
-          ReadFileBytes(log + ".kml"),
-          support::ExpectedDocument(documents[document++] + ".kml.expected")))
+      EXPECT_TRUE(
+          support::SameDocument(ReadFileBytes(log + ".kml"),
+                                support::ExpectedDocument(documents[document++] + ".kml.expected")))
           << log;
     }
   }
@@ -86,8 +87,12 @@ TEST(LorvaneConvertJobs, ConvertsLogsAtOnceAndReportsThemInTheirOrder) {
 
 TEST(LorvaneConvertJobs, RefusesAJobCountThatIsNoWholeNumberAboveZero) {
   const std::vector<std::vector<std::string>> wrong = {
-      {"--jobs", "0", "x.nmea"},  {"--jobs", "-2", "x.nmea"}, {"--jobs", "two", "x.nmea"},
-      {"--jobs=", "x.nmea"},      {"-j", "1.5", "x.nmea"},    {"x.nmea", "--jobs"},
+      {"--jobs", "0", "x.nmea"},
+      {"--jobs", "-2", "x.nmea"},
+      {"--jobs", "two", "x.nmea"},
+      {"--jobs=", "x.nmea"},
+      {"-j", "1.5", "x.nmea"},
+      {"x.nmea", "--jobs"},
       {"--jobs", "99999999999999", "x.nmea"},
   };
   for (const auto& arguments : wrong) {
@@ -113,8 +118,7 @@ TEST(LorvaneConvertJobs, HelpNamesTheNewOptions) {
 support::ProgramResult RunOnTerminal(const std::vector<std::string>& arguments) {
   std::string command = "'" + kConverter + "'";
   for (const std::string& argument : arguments) command += " '" + argument + "'";
-  return RunProgram("/usr/bin/script", {"-qec", command, "/dev/null"}, {},
-                    {"TERM=xterm-256color"});
+  return RunProgram("/usr/bin/script", {"-qec", command, "/dev/null"}, {}, {"TERM=xterm-256color"});
 }
 
 TEST(LorvaneConvertProgress, DrawsBarsOnATerminalUnlessQuiet) {
@@ -181,9 +185,9 @@ TEST(LorvaneConvertOpen, HandsEachDocumentOrItsFolderToTheDesktop) {
   ASSERT_EQ(::mkdir((folder.Path() + "bin").c_str(), 0755), 0);
   const std::string record = folder.Path() + "opened.txt";
   // A stand-in for xdg-open that notes each argument it gets on a line.
-  const std::string opener = folder.WriteFile(
-      "bin/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + record +
-                          "'; done\n");
+  const std::string opener =
+      folder.WriteFile("bin/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" +
+                                           record + "'; done\n");
   ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
   ASSERT_EQ(::mkdir((folder.Path() + "trip").c_str(), 0755), 0);
   const std::string first =

@@ -41,7 +41,8 @@ int CountOccurrences(const std::string& text, const std::string& what) {
 TEST(IndependentReader, ReadsOneFeaturePerPositionAndWaypoint) {
   if (!platform::RegularFileExists(kOgrInfo)) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
   support::ScopedTempFolder folder;
-  const std::string log = support::ReadFileBytes(std::string(LORVANE_SOURCE_DIR) + "/examples/sample.nmea");
+  const std::string log =
+      support::ReadFileBytes(std::string(LORVANE_SOURCE_DIR) + "/examples/sample.nmea");
   const std::string logPath = folder.WriteFile("sample.nmea", log);
 
   const auto result = support::RunProgram(LORVANE_CONVERT_PROGRAM, {"--defaults", logPath});

@@ -95,8 +95,8 @@ TEST(LorvaneConvert, ShowsTheStoredUnitsUnlessToldToUseTheDefaults) {
             std::string::npos);
   EXPECT_EQ(document.find("mph"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(store), kMphStore);
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"drive.nmea", "drive.nmea.kml",
-                                                      "registry.reg"}));
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"drive.nmea", "drive.nmea.kml", "registry.reg"}));
 }
 
 TEST(LorvaneConvert, AStoreItCannotReadStillConvertsWithTheDefaults) {

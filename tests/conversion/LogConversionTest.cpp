@@ -22,10 +22,10 @@ struct NaviLogPathCase {
 };
 
 constexpr NaviLogPathCase kNaviLogPathCases[] = {
-    {"/logs/drive.navi.log", true},     {"/logs/DRIVE.NAVI.LOG", true},
-    {"/x.Navi.Log/track.nmea", true},   {"drive.navi.log.txt", true},
-    {"/logs/drive.navi_log", false},    {"/logs/navi.log", false},
-    {"/logs/drive.nmea", false},        {"", false},
+    {"/logs/drive.navi.log", true},   {"/logs/DRIVE.NAVI.LOG", true},
+    {"/x.Navi.Log/track.nmea", true}, {"drive.navi.log.txt", true},
+    {"/logs/drive.navi_log", false},  {"/logs/navi.log", false},
+    {"/logs/drive.nmea", false},      {"", false},
 };
 
 TEST(IsNaviLogPath, LooksForTheMarkerAnywhereInAnyCase) {

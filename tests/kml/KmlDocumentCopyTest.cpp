@@ -4,15 +4,14 @@
 
 #include <string>
 
+#include "kml/KmlDocument.h"
 #include "kml/KmlLine.h"
 #include "kml/KmlSection.h"
-#include "kml/KmlDocument.h"
 #include "support/SectionText.h"
 #include "support/TempFolder.h"
 
 namespace lorvane::kml {
 namespace {
-
 
 TEST(KmlDocument, CopiesSpilledSectionsWholeBetweenItsOwnTexts) {
   support::ScopedTempFolder folder;

@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "kml/KmlDocument.h"
 #include "kml/KmlLine.h"
 #include "kml/KmlSection.h"
-#include "kml/KmlDocument.h"
 #include "support/TempFolder.h"
 
 namespace lorvane::kml {
 namespace {
-
 
 struct PlacementCase {
   const char* name;

@@ -22,7 +22,10 @@ TEST(KmlEscaping, WritesEachPlaceItsSafeForm) {
       {"\"q\" 'a'", "\"q\" 'a'", "&quot;q&quot; &#39;a&#39;", "\"q\" 'a'"},
       {"x]]>y", "x]]&gt;y", "x]]&gt;y", "x]]]]><![CDATA[>y"},
       {"]]>]]>", "]]&gt;]]&gt;", "]]&gt;]]&gt;", "]]]]><![CDATA[>]]]]><![CDATA[>"},
-      {std::string_view("a\x01\x1b" "b\tc", 6), "ab\tc", "ab\tc", "ab\tc"},
+      {std::string_view("a\x01\x1b"
+                        "b\tc",
+                        6),
+       "ab\tc", "ab\tc", "ab\tc"},
       {"\xef\xbf\xbe|\xef\xbf\xbf|\xef\xbf\xbd", "||\xef\xbf\xbd", "||\xef\xbf\xbd",
        "||\xef\xbf\xbd"},
   };
@@ -40,10 +43,8 @@ TEST(KmlEscaping, WritesEachPlaceItsSafeForm) {
 
 TEST(KmlEscaping, PercentEncodesAllButUnreservedCharacters) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"12:34:56", "12:34:56"},
-      {"-11.5166666666667", "-11.5166666666667"},
-      {"a b&c=d'e", "a%20b%26c%3Dd%27e"},
-      {"~_.", "~_."},
+      {"12:34:56", "12:34:56"},           {"-11.5166666666667", "-11.5166666666667"},
+      {"a b&c=d'e", "a%20b%26c%3Dd%27e"}, {"~_.", "~_."},
       {"\x7f\xc3\xa4/", "%7F%C3%A4%2F"},
   };
   for (const auto& [text, encoded] : cases) {
@@ -56,11 +57,11 @@ TEST(KmlEscaping, PercentEncodesAllButUnreservedCharacters) {
 TEST(KmlEscaping, ReadsTextThatIsNotUtf8AsWindows1252) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"plain.nmea", "plain.nmea"},
-      {"M\xc3\xbcnchen.nmea", "M\xc3\xbcnchen.nmea"},                  // valid UTF-8 stays
-      {"M\xfcnchen.nmea", "M\xc3\xbcnchen.nmea"},                      // Latin letter
-      {"\x80\x81\x9f", "\xe2\x82\xac\xc2\x81\xc5\xb8"},                // euro, undefined, Y diaeresis
-      {"\xc3", "\xc3\x83"},                                            // cut-off sequence
-      {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac"},                // encoded surrogate
+      {"M\xc3\xbcnchen.nmea", "M\xc3\xbcnchen.nmea"},    // valid UTF-8 stays
+      {"M\xfcnchen.nmea", "M\xc3\xbcnchen.nmea"},        // Latin letter
+      {"\x80\x81\x9f", "\xe2\x82\xac\xc2\x81\xc5\xb8"},  // euro, undefined, Y diaeresis
+      {"\xc3", "\xc3\x83"},                              // cut-off sequence
+      {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac"},  // encoded surrogate
   };
   for (const auto& [text, utf8] : cases) {
     EXPECT_EQ(ToUtf8(text), utf8) << text;

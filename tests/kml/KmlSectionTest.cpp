@@ -1,7 +1,7 @@
-#include "kml/KmlTarget.h"
+#include "kml/KmlDocument.h"
 #include "kml/KmlLine.h"
 #include "kml/KmlSection.h"
-#include "kml/KmlDocument.h"
+#include "kml/KmlTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 
 namespace lorvane::kml {
 namespace {
-
 
 using fakes::RecordingTarget;
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "FixedText.h"
 #include "kml/NumberReading.h"
 #include "kml/NumberWriting.h"
-#include "FixedText.h"
 
 namespace lorvane::kml {
 namespace {
@@ -61,8 +61,8 @@ std::vector<double> FormatCases() {
     for (int i = 0; i < 2000; ++i) values.push_back(mantissa(random) * std::pow(10.0, exponent));
   }
   // Exact ties at the sixteenth digit, which go to the even neighbour.
-  for (double tie : {1234567890123455.0, 1234567890123445.0, 9999999999999995.0,
-                     4503599627370495.5, 0.5, 0.25, 0.125, 1.0000000000000025}) {
+  for (double tie : {1234567890123455.0, 1234567890123445.0, 9999999999999995.0, 4503599627370495.5,
+                     0.5, 0.25, 0.125, 1.0000000000000025}) {
     values.push_back(tie);
   }
   // Around powers of ten, where the rounding may carry into a new digit.
@@ -110,10 +110,21 @@ double LibraryValue(const std::string& text) {
 }
 
 std::vector<std::string> DecimalTexts() {
-  std::vector<std::string> texts = {"0",     "-0",   "0.0",  "-0.000", "1",
-                                    "123456789012345", "1234567890123456", "0.1", "0.3",
-                                    "999999999999999.9", "4807.038", "-01131.000", "545.4",
-                                    "000000000000000000001.5", "9007199254740993"};
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "0.0",
+                                    "-0.000",
+                                    "1",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "0.1",
+                                    "0.3",
+                                    "999999999999999.9",
+                                    "4807.038",
+                                    "-01131.000",
+                                    "545.4",
+                                    "000000000000000000001.5",
+                                    "9007199254740993"};
   std::mt19937_64 random(28);
   for (int i = 0; i < 50000; ++i) {
     std::string text = random() % 4 == 0 ? "-" : "";
@@ -152,8 +163,8 @@ TEST(ParseInteger, ReadsDigitsOfAnyLengthExactly) {
     std::int64_t wide = 0;
     std::from_chars(text.data(), text.data() + text.size(), wide);
     const bool fits = wide <= std::numeric_limits<std::int32_t>::max();
-    EXPECT_EQ(ParseInteger(text), fits ? std::optional<std::int32_t>(static_cast<std::int32_t>(wide))
-                                       : std::nullopt);
+    EXPECT_EQ(ParseInteger(text),
+              fits ? std::optional<std::int32_t>(static_cast<std::int32_t>(wide)) : std::nullopt);
   }
 }
 
@@ -165,7 +176,8 @@ std::string ReferenceFixed(long double value, int width, int precision) {
   std::snprintf(exact, sizeof exact, "%.70Lf", std::fabs(value));
   std::string digits(exact);
   const std::size_t point = digits.find('.');
-  std::string kept = digits.substr(0, point) + digits.substr(point + 1, static_cast<std::size_t>(precision));
+  std::string kept =
+      digits.substr(0, point) + digits.substr(point + 1, static_cast<std::size_t>(precision));
   const bool up = digits[point + 1 + static_cast<std::size_t>(precision)] >= '5';
   if (up) {
     std::size_t i = kept.size();
@@ -186,13 +198,14 @@ std::string ReferenceFixed(long double value, int width, int precision) {
 }
 
 TEST(AppendFixed, RoundsTheExactValueWithHalvesAwayFromZero) {
-  std::vector<long double> values = {0.05L, 0.15L, 0.25L, 7.25L, 9.95L, 99.95L, 0.45L, 2.5L,
-                                     1.0005L, 0.0L, 123456.789L, 1e-20L, 0.049999999999L};
+  std::vector<long double> values = {0.05L,       0.15L,  0.25L,          7.25L,   9.95L,
+                                     99.95L,      0.45L,  2.5L,           1.0005L, 0.0L,
+                                     123456.789L, 1e-20L, 0.049999999999L};
   std::mt19937_64 random(44);
   std::uniform_real_distribution<double> spread(-1e6, 1e6);
   for (int i = 0; i < 20000; ++i) {
-    values.push_back(spread(random));                                          // a double
-    values.push_back(static_cast<long double>(spread(random)) / 3.0L);         // all 64 bits
+    values.push_back(spread(random));                                   // a double
+    values.push_back(static_cast<long double>(spread(random)) / 3.0L);  // all 64 bits
     values.push_back(static_cast<long double>(random() % 100000) / 1000.0L + 0.0005L);
   }
   // Exact halves at one and three decimals.

@@ -106,18 +106,18 @@ TEST(AppendFixed, AppendsToWhatIsThere) {
 
 TEST(AppendFixed, CountsAMultiByteSeparatorAsOneCharacter) {
   // U+066B ARABIC DECIMAL SEPARATOR, two bytes in UTF-8.
-  EXPECT_EQ(FixedText(3.7, 4, 1, "\xD9\xAB"), " 3\xD9\xAB" "7");
+  EXPECT_EQ(FixedText(3.7, 4, 1, "\xD9\xAB"),
+            " 3\xD9\xAB"
+            "7");
 }
 
 TEST(AppendFixed, WritesEveryDigitOfTheLargestValues) {
-  const std::string largest =
-      FixedText(std::numeric_limits<long double>::max(), 4, 1, ".");
+  const std::string largest = FixedText(std::numeric_limits<long double>::max(), 4, 1, ".");
   EXPECT_EQ(largest.size(), 4933u + 2u);
   EXPECT_EQ(largest.substr(0, 20), "11897314953572317650");
   EXPECT_EQ(largest.substr(largest.size() - 2), ".0");
 
-  const std::string largestDouble =
-      FixedText(std::numeric_limits<double>::max(), 5, 3, ".");
+  const std::string largestDouble = FixedText(std::numeric_limits<double>::max(), 5, 3, ".");
   EXPECT_EQ(largestDouble.substr(0, 30), "179769313486231570814527423731");
   EXPECT_EQ(largestDouble.size(), 309u + 4u);
   EXPECT_EQ(largestDouble.substr(largestDouble.size() - 4), ".000");
@@ -139,8 +139,8 @@ TEST(AppendFixed, AgreesWithPrintfAwayFromTies) {
   std::uniform_int_distribution<int> precisions(0, 3);
   int compared = 0;
   for (int i = 0; i < 20000; ++i) {
-    long double value = std::ldexp(static_cast<long double>(significands(random)),
-                                   exponents(random));
+    long double value =
+        std::ldexp(static_cast<long double>(significands(random)), exponents(random));
     // Every other value uses all 64 bits of a long double.
     if (i % 2 == 1) value += value * 0x1p-60L * static_cast<long double>(i % 13);
     if (i % 3 == 0) value = -value;

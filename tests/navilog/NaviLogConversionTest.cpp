@@ -103,33 +103,44 @@ TEST(ConvertNaviLog, ReadsEntriesDrawsMarkedOnesAndEndsWithOneCourse) {
       {"no entry_1", "[entry_2]\ncontext=1\n", 0, {"NaviLog"}, {}},
       {"no context in entry_1", "[entry_1]\ntime=1\n" + Entry(2, "1"), 0, {"NaviLog"}, {}},
       {"context XXX ends the log", Entry(1, "XXX") + Entry(2, "1"), 0, {"NaviLog"}, {}},
-      {"a gap at entry_2", Entry(1, "1") + Entry(3, "1"), 1,
+      {"a gap at entry_2",
+       Entry(1, "1") + Entry(3, "1"),
+       1,
        Join({{"NaviLog"}, DrawnNames(1), {"Verlauf"}}),
        {zero, zero, zero + " " + zero, zero}},
       {"contexts other than 1 are read, not drawn",
        Entry(1, "0") + Entry(2, "2") + Entry(3, "near") + Entry(4, "") + Entry(5, "1.0") +
            Entry(6, "-1") + Entry(7, "XXX") + Entry(8, "1"),
-       6, {"NaviLog", "Verlauf"}, {""}},
+       6,
+       {"NaviLog", "Verlauf"},
+       {""}},
       {"whole-number forms of 1 are drawn",
-       Entry(1, "01") + Entry(2, "+1") + Entry(3, "$1") + Entry(4, "0x1"), 4,
-       Join({{"NaviLog"}, DrawnNames(1), DrawnNames(2), DrawnNames(3), DrawnNames(4),
-             {"Verlauf"}}),
-       {zero, zero, zero + " " + zero, zero, zero, zero + " " + zero, zero, zero,
-        zero + " " + zero, zero, zero, zero + " " + zero,
-        zero + " " + zero + " " + zero + " " + zero}},
+       Entry(1, "01") + Entry(2, "+1") + Entry(3, "$1") + Entry(4, "0x1"),
+       4,
+       Join({{"NaviLog"}, DrawnNames(1), DrawnNames(2), DrawnNames(3), DrawnNames(4), {"Verlauf"}}),
+       {zero, zero, zero + " " + zero, zero, zero, zero + " " + zero, zero, zero, zero + " " + zero,
+        zero, zero, zero + " " + zero, zero + " " + zero + " " + zero + " " + zero}},
       {"names in any case",
-       "[ENTRY_1]\nCONTEXT=1\nPOSPLAIN_MERC=" + std::string(kSample) + "\nPosMatched_Merc=0,0\n", 1,
-       Join({{"NaviLog"}, DrawnNames(1), {"Verlauf"}}), {p, zero, p + " " + zero, zero}},
-      {"missing positions are 0,0", "[entry_1]\ncontext=1\n", 1,
+       "[ENTRY_1]\nCONTEXT=1\nPOSPLAIN_MERC=" + std::string(kSample) + "\nPosMatched_Merc=0,0\n",
+       1,
+       Join({{"NaviLog"}, DrawnNames(1), {"Verlauf"}}),
+       {p, zero, p + " " + zero, zero}},
+      {"missing positions are 0,0",
+       "[entry_1]\ncontext=1\n",
+       1,
        Join({{"NaviLog"}, DrawnNames(1), {"Verlauf"}}),
        {zero, zero, zero + " " + zero, zero}},
       {"raw and matched points at their own latitudes",
-       Entry(1, "1", kSample, "935000,0"), 1, Join({{"NaviLog"}, DrawnNames(1), {"Verlauf"}}),
+       Entry(1, "1", kSample, "935000,0"),
+       1,
+       Join({{"NaviLog"}, DrawnNames(1), {"Verlauf"}}),
        {p, std::string(kSampleLon) + ",0,0", p + " " + std::string(kSampleLon) + ",0,0",
         std::string(kSampleLon) + ",0,0"}},
       {"unreadable positions of an entry not drawn do no harm",
-       Entry(1, "0", "1.5,2", "") + Entry(2, "1"), 2,
-       Join({{"NaviLog"}, DrawnNames(2), {"Verlauf"}}), {zero, zero, zero + " " + zero, zero}},
+       Entry(1, "0", "1.5,2", "") + Entry(2, "1"),
+       2,
+       Join({{"NaviLog"}, DrawnNames(2), {"Verlauf"}}),
+       {zero, zero, zero + " " + zero, zero}},
   };
   for (const LogCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,16 +214,16 @@ TEST(ConvertNaviLog, ALongCourseHoldsEveryMatchedPointInOrder) {
   }
   EXPECT_TRUE(course.starts_with(std::string(kSampleLon) + "," + std::string(kSampleLat) + ",0 "));
   EXPECT_TRUE(course.ends_with(" 0,0,0"));
-  EXPECT_TRUE(converted.document.ends_with("<coordinates>" + course +
-                                           "</coordinates></LineString></Placemark>" +
-                                           std::string(kTail)));
+  EXPECT_TRUE(converted.document.ends_with(
+      "<coordinates>" + course + "</coordinates></LineString></Placemark>" + std::string(kTail)));
   EXPECT_EQ(XmlProblem(converted.document), "");
 }
 
 TEST(ConvertNaviLog, ShowsEvenHostileValuesAsWellFormedXml) {
-  const std::string log = "[entry_1]\ncontext=1\ntime=]]></description></kml>\n"
-                          "nextManoverString=<b>B&B \"Zum L\xF6wen\"</b>\x01\x02\n"
-                          "missRouting=\xEF\xBF\xBE\n";
+  const std::string log =
+      "[entry_1]\ncontext=1\ntime=]]></description></kml>\n"
+      "nextManoverString=<b>B&B \"Zum L\xF6wen\"</b>\x01\x02\n"
+      "missRouting=\xEF\xBF\xBE\n";
   const Converted converted = Convert(log);
   EXPECT_EQ(converted.count, 1);
   EXPECT_EQ(XmlProblem(converted.document), "");

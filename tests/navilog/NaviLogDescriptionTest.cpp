@@ -63,10 +63,22 @@ TEST(WriteEntryDescription, WritesValuesSafelyAsUtf8Html) {
       {"ordinary", "Ausfahrt 12 - Karlsruhe", "Ausfahrt 12 - Karlsruhe"},
       {"HTML characters", "a&b <i>\"q\" 'x'", "a&amp;b &lt;i&gt;&quot;q&quot; &#39;x&#39;"},
       {"end of CDATA", "x]]>y", "x]]&gt;y"},
-      {"valid UTF-8 stays", "Stra\xC3\x9F" "e", "Stra\xC3\x9F" "e"},
-      {"Windows-1252", "Stra\xDF" "e \x80", "Stra\xC3\x9F" "e \xE2\x82\xAC"},
+      {"valid UTF-8 stays",
+       "Stra\xC3\x9F"
+       "e",
+       "Stra\xC3\x9F"
+       "e"},
+      {"Windows-1252",
+       "Stra\xDF"
+       "e \x80",
+       "Stra\xC3\x9F"
+       "e \xE2\x82\xAC"},
       {"undefined Windows-1252 byte", "a\x81", "a\xC2\x81"},
-      {"XML-forbidden characters", "a\x01" "b\x1F" "c\0d"s, "abcd"},
+      {"XML-forbidden characters",
+       "a\x01"
+       "b\x1F"
+       "c\0d"s,
+       "abcd"},
       {"tab inside", "a\tb", "a\tb"},
   };
   for (const ValueCase& c : cases) {

@@ -21,8 +21,11 @@ TEST(ProgressReport, BuildsTheButtonTextWithTheTruncatedShare) {
     std::uint64_t size;
     std::int64_t percent;
   };
-  const Case cases[] = {{0, 2, 100, 2}, {7, 29, 100, 28}, {12, 100, 100, 100},
-                        {2147483647, 1, 3, 33}, {3, 299999, 300000, 99}};
+  const Case cases[] = {{0, 2, 100, 2},
+                        {7, 29, 100, 28},
+                        {12, 100, 100, 100},
+                        {2147483647, 1, 3, 33},
+                        {3, 299999, 300000, 99}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytesRead);
     const ProgressReport report(c.positions, c.bytesRead, c.size);
@@ -74,9 +77,8 @@ TEST(ProgressCallback, PassesOnEveryNthReportAndTheLast) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stride);
     std::vector<std::uint64_t> passed;
-    ProgressCallback callback([&](const ProgressReport& report) {
-      passed.push_back(report.BytesRead());
-    });
+    ProgressCallback callback(
+        [&](const ProgressReport& report) { passed.push_back(report.BytesRead()); });
     callback.PassEvery(c.stride);
     for (std::uint64_t bytes = 1; bytes <= 10; ++bytes) callback(ProgressReport(0, bytes, 10));
     EXPECT_EQ(passed, c.passed);

@@ -108,8 +108,7 @@ TEST(TakeIntegerField, WithoutRemoveLeavesTheRest) {
 // ---- HasExpectedFieldCount ---------------------------------------------------
 
 // "$<tag>" followed by `commas` empty fields and a checksum piece.
-std::string SentenceWithCommas(std::string_view tag, int commas,
-                               std::string_view tail = "*00") {
+std::string SentenceWithCommas(std::string_view tag, int commas, std::string_view tail = "*00") {
   return "$" + std::string(tag) + std::string(static_cast<std::size_t>(commas), ',') +
          std::string(tail);
 }

@@ -26,8 +26,8 @@ TEST(GoldenDocument, MatchesTheHandWrittenDocument) {
         folder.WriteFile(c.log, support::ReadFileBytes(support::TestDataPath(c.log)));
     EXPECT_EQ(ConvertNmeaLog(logPath, options::ConversionOptions{}).Count, c.positions);
     const std::string document = support::ReadFileBytes(logPath + ".kml");
-    EXPECT_TRUE(support::SameDocument(document,
-                                      support::ExpectedDocument(std::string(c.log) + ".kml.expected")));
+    EXPECT_TRUE(support::SameDocument(
+        document, support::ExpectedDocument(std::string(c.log) + ".kml.expected")));
     EXPECT_EQ(support::XmlProblem(document), "");
     EXPECT_EQ(document.find_first_of("\r\n"), std::string::npos);
   }

@@ -10,8 +10,8 @@
 
 #include "bench/NmeaLogGenerator.h"
 #include "fakes/FakePlacementSystem.h"
-#include "lorvane/WebAddresses.h"
 #include "kml/KmlSection.h"
+#include "lorvane/WebAddresses.h"
 #include "nmea/Statistics.h"
 #include "platform/ConversionError.h"
 #include "support/DocumentChecks.h"
@@ -31,8 +31,7 @@ struct RecordedRun {
   std::vector<std::string> progress;
 };
 
-RecordedRun Convert(const std::string& logPath,
-                    const options::ConversionOptions& options = {}) {
+RecordedRun Convert(const std::string& logPath, const options::ConversionOptions& options = {}) {
   RecordedRun run;
   run.count = ConvertNmeaLog(logPath, options, [&](std::string_view text) {
                 run.progress.emplace_back(text);
@@ -80,8 +79,8 @@ TEST(ConvertNmeaLog, ReportsProgressOncePerSentenceEndingAt100Percent) {
   const std::string log = "$" + std::string(26, 'A') + "$" + std::string(72, 'B');
   ASSERT_EQ(log.size(), 100u);
   const RecordedRun run = Convert(folder.WriteFile("track.nmea", log));
-  EXPECT_EQ(run.progress, (std::vector<std::string>{Progress(0, 2), Progress(0, 28),
-                                                     Progress(0, 100)}));
+  EXPECT_EQ(run.progress,
+            (std::vector<std::string>{Progress(0, 2), Progress(0, 28), Progress(0, 100)}));
 }
 
 TEST(ConvertNmeaLog, ReportsOneProgressTextPerSentenceOfARealLog) {
@@ -140,15 +139,17 @@ TEST(ConvertNmeaLog, AFailedRunKeepsTheEarlierDocumentAndLeavesNothingBehind) {
 #ifndef _WIN32
   // A log cut short while it is read. (Windows reads a log without sharing:
   // nobody can cut it short meanwhile.)
-  EXPECT_THROW(ConvertNmeaLog(logPath, {},
-                              [&](std::string_view) { ASSERT_EQ(::truncate(logPath.c_str(), 0), 0); }),
-               platform::ConversionError);
+  EXPECT_THROW(
+      ConvertNmeaLog(logPath, {},
+                     [&](std::string_view) { ASSERT_EQ(::truncate(logPath.c_str(), 0), 0); }),
+      platform::ConversionError);
   EXPECT_EQ(ReadFileBytes(logPath + ".kml"), "earlier document");
 #endif
 
   // Any failure that passes through the run.
   folder.WriteFile("track.nmea", log);
-  EXPECT_THROW(ConvertNmeaLog(logPath, {}, [](std::string_view) { throw platform::ConversionError("stop"); }),
+  EXPECT_THROW(ConvertNmeaLog(logPath, {},
+                              [](std::string_view) { throw platform::ConversionError("stop"); }),
                platform::ConversionError);
   EXPECT_EQ(ReadFileBytes(logPath + ".kml"), "earlier document");
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"track.nmea", "track.nmea.kml"}));
@@ -226,16 +227,19 @@ std::string Statistics(std::int32_t positions, std::int64_t used, std::int64_t s
   return StatisticsText({positions, used, seen, hdop}, separator, logPath);
 }
 
-const std::string kHeader = "This&nbsp;GPS&nbsp;track&nbsp;was&nbsp;created&nbsp;by&nbsp;<A HREF=\"" +
-                            std::string(kWebBaseUrl) + "\">Lorvane</A><BR>";
+const std::string kHeader =
+    "This&nbsp;GPS&nbsp;track&nbsp;was&nbsp;created&nbsp;by&nbsp;<A HREF=\"" +
+    std::string(kWebBaseUrl) + "\">Lorvane</A><BR>";
 
 TEST(StatisticsText, ShowsTheAveragesRoundedHalfAwayFromZero) {
   EXPECT_EQ(Statistics(4, 29, 40, 4.5L),
-            kHeader + "4 positions listed<BR>average&nbsp;number&nbsp;of&nbsp;satellites:&nbsp;"
-                      "7.3&nbsp;/&nbsp;10.0<BR>average HDOP: 1.125<BR><BR>file : track.nmea");
+            kHeader +
+                "4 positions listed<BR>average&nbsp;number&nbsp;of&nbsp;satellites:&nbsp;"
+                "7.3&nbsp;/&nbsp;10.0<BR>average HDOP: 1.125<BR><BR>file : track.nmea");
   EXPECT_EQ(Statistics(4, 29, 40, 4.5L, ","),
-            kHeader + "4 positions listed<BR>average&nbsp;number&nbsp;of&nbsp;satellites:&nbsp;"
-                      "7,3&nbsp;/&nbsp;10,0<BR>average HDOP: 1,125<BR><BR>file : track.nmea");
+            kHeader +
+                "4 positions listed<BR>average&nbsp;number&nbsp;of&nbsp;satellites:&nbsp;"
+                "7,3&nbsp;/&nbsp;10,0<BR>average HDOP: 1,125<BR><BR>file : track.nmea");
 }
 
 TEST(StatisticsText, FallsBackWithoutPositions) {

@@ -26,8 +26,7 @@ TEST(AbsorbMalformedText, AbsorbsOnlyWhatAMalformedTextRaises) {
   EXPECT_FALSE(AbsorbMalformedText([] { throw std::out_of_range("substr"); }));
   EXPECT_FALSE(AbsorbMalformedText([] { throw std::invalid_argument("stoi"); }));
   EXPECT_THROW(AbsorbMalformedText([] { throw std::bad_alloc(); }), std::bad_alloc);
-  EXPECT_THROW(AbsorbMalformedText([] { throw std::length_error("too long"); }),
-               std::length_error);
+  EXPECT_THROW(AbsorbMalformedText([] { throw std::length_error("too long"); }), std::length_error);
   EXPECT_THROW(AbsorbMalformedText([] { throw platform::ConversionError("disk full"); }),
                platform::ConversionError);
 }

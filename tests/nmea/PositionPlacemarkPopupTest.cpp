@@ -142,9 +142,13 @@ TEST(PopupDescription, LinksTheSatelliteViewWithTheSpeedAlwaysInKmh) {
   options.VelocityUnit_kmh = false;
   const std::string expected =
       "<description><![CDATA[<TABLE><TR><TD width=200></TD>"
-      "<TD><A HREF='" + kBase + "satview.php4?AppVer=" + std::string(kProgramVersion) + "&Ver=2&Sat=0,7,5,6,0,"
+      "<TD><A HREF='" +
+      kBase + "satview.php4?AppVer=" + std::string(kProgramVersion) +
+      "&Ver=2&Sat=0,7,5,6,0,"
       "&X=11.5166666666667&Y=48.1173&time=12:34:05&velocity= 3.7&HDOP=0.9"
-      "&Height=100&GeoideHeight=48'><IMG SRC='" + kBase + "satviewimage.php4?Sat=0,7,5,6,0,'"
+      "&Height=100&GeoideHeight=48'><IMG SRC='" +
+      kBase +
+      "satviewimage.php4?Sat=0,7,5,6,0,'"
       " width=100 height=100><BR>more details</A></TD></TR></TABLE>]]></description>";
   EXPECT_EQ(Flush(record, options).Description(), expected);
 
@@ -217,19 +221,13 @@ TEST(WritePositionPlacemark, WritesTextsFromTheLogInTheSafeFormForTheirPlace) {
        markup,
        {"<name>a&lt;&amp;&gt;\"'00 UTC</name>",
         "<TD width=200>a&lt;&amp;&gt;&quot;&#39;00 UTC time<BR>",
-        "height:  0.0 m (no geoid correction)<BR>",
-        "HDOP: ]]&gt;<P>set by RMC &lt;b&gt;</TD>",
+        "height:  0.0 m (no geoid correction)<BR>", "HDOP: ]]&gt;<P>set by RMC &lt;b&gt;</TD>",
         "&time=a%3C%26%3E%22%2700&velocity=",
-        "&HDOP=%5D%5D%3E&Height=1%20%3Cx%3E&GeoideHeight=a%26b'>",
-        "</color><scale>1.0</scale>"}},
+        "&HDOP=%5D%5D%3E&Height=1%20%3Cx%3E&GeoideHeight=a%26b'>", "</color><scale>1.0</scale>"}},
       {"control characters",
        controls,
-       {"<name>1:34:00 UTC</name>",
-        "<TD width=200>1:34:00 UTC time<BR>",
-        "HDOP: 0.9<P>",
-        "&time=1%01:34:00&velocity=",
-        "&HDOP=0.9%01%1F&Height=100&",
-        "</color><scale>1.0</scale>"}},
+       {"<name>1:34:00 UTC</name>", "<TD width=200>1:34:00 UTC time<BR>", "HDOP: 0.9<P>",
+        "&time=1%01:34:00&velocity=", "&HDOP=0.9%01%1F&Height=100&", "</color><scale>1.0</scale>"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,7 +236,8 @@ TEST(WritePositionPlacemark, WritesTextsFromTheLogInTheSafeFormForTheirPlace) {
       EXPECT_TRUE(Contains(flushed.positions, piece)) << piece << "\n in " << flushed.positions;
     }
     const std::string description = flushed.Description();
-    EXPECT_EQ(description.find("]]>"), description.size() - std::string("]]></description>").size());
+    EXPECT_EQ(description.find("]]>"),
+              description.size() - std::string("]]></description>").size());
     EXPECT_EQ(support::XmlProblem("<Folder>" + flushed.positions + "</Folder>"), "");
   }
 }

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "PositionPlacemarkTestRun.h"
 #include "lorvane/WebAddresses.h"
 #include "nmea/Statistics.h"
 #include "platform/ConversionError.h"
 #include "platform/ScopedEnvironmentVariable.h"
 #include "support/DocumentChecks.h"
-#include "PositionPlacemarkTestRun.h"
 
 namespace lorvane::nmea {
 namespace {
@@ -53,15 +53,21 @@ TEST(WritePositionPlacemark, WritesTheWholePlacemarkAndBothTrackPoints) {
       "<description><![CDATA[<TABLE><TR><TD width=200>12:30:00 UTC time<BR>"
       "speed: 18.5 km/h<BR>height: 592.3 m<BR>number of satellites: 5 of 2<BR>"
       "HDOP: 0.9<P>set by RMC GGA GSV GSA </TD>"
-      "<TD><A HREF='" + kBase + "satview.php4?AppVer=" + std::string(kProgramVersion) + "&Ver=2"
+      "<TD><A HREF='" +
+      kBase + "satview.php4?AppVer=" + std::string(kProgramVersion) +
+      "&Ver=2"
       "&Sat=1,5,45,120,38,0,12,10,300,0,&X=11.5166666666667&Y=48.1173&time=12:30:00"
       "&velocity=18.5&HDOP=0.9&Height=545.4&GeoideHeight=46.9'>"
-      "<IMG SRC='" + kBase + "satviewimage.php4?Sat=1,5,45,120,38,0,12,10,300,0,'"
+      "<IMG SRC='" +
+      kBase +
+      "satviewimage.php4?Sat=1,5,45,120,38,0,12,10,300,0,'"
       " width=100 height=100><BR>more details</A></TD></TR></TABLE>]]></description>"
       "<LookAt><latitude>48.1173</latitude><longitude>11.5166666666667</longitude>"
       "<range>500</range></LookAt>"
       "<Style><IconStyle><color>ff00ffff</color><scale>1.0</scale>"
-      "<Icon><href>" + kBase + "gpsposicon_rect.png</href></Icon></IconStyle>"
+      "<Icon><href>" +
+      kBase +
+      "gpsposicon_rect.png</href></Icon></IconStyle>"
       "<LabelStyle><scale>0.8</scale></LabelStyle></Style>"
       "<styleUrl>root://styles#default</styleUrl><Point><extrude>1</extrude>"
       "<altitudeMode>relativeToGround</altitudeMode>"
@@ -156,12 +162,27 @@ struct ScaleCase {
 
 TEST(WritePositionPlacemark, SizesTheIconByHdopWithEachBoundInTheLowerClass) {
   const ScaleCase cases[] = {
-      {"0.9", "1.0", 0.9},   {"2", "1.0", 2},       {"2.5", "0.9", 2.5},  {"3", "0.9", 3},
-      {"3.5", "0.8", 3.5},   {"4", "0.8", 4},       {"4.1", "0.7", 4.1},  {"8", "0.7", 8},
-      {"8.5", "0.6", 8.5},   {"12", "0.6", 12},     {"12.5", "0.5", 12.5}, {"20", "0.5", 20},
-      {"20.1", "0.4", 20.1}, {"-3", "1.0", -3},     {" 2.5", "0.9", 2.5}, {"2.5e1", "0.4", 25},
+      {"0.9", "1.0", 0.9},
+      {"2", "1.0", 2},
+      {"2.5", "0.9", 2.5},
+      {"3", "0.9", 3},
+      {"3.5", "0.8", 3.5},
+      {"4", "0.8", 4},
+      {"4.1", "0.7", 4.1},
+      {"8", "0.7", 8},
+      {"8.5", "0.6", 8.5},
+      {"12", "0.6", 12},
+      {"12.5", "0.5", 12.5},
+      {"20", "0.5", 20},
+      {"20.1", "0.4", 20.1},
+      {"-3", "1.0", -3},
+      {" 2.5", "0.9", 2.5},
+      {"2.5e1", "0.4", 25},
       // Not numbers: the icon keeps its full size and the sum grows by 1.
-      {"", "1.0", 1},        {"2 ", "1.0", 1},      {".5", "1.0", 1},     {"2,5", "1.0", 1},
+      {"", "1.0", 1},
+      {"2 ", "1.0", 1},
+      {".5", "1.0", 1},
+      {"2,5", "1.0", 1},
       {"1e999", "1.0", 1},
   };
   for (const auto& c : cases) {
@@ -169,8 +190,8 @@ TEST(WritePositionPlacemark, SizesTheIconByHdopWithEachBoundInTheLowerClass) {
     PositionRecord record = OrdinaryFix();
     record.Hdop = c.hdop;
     const Flushed flushed = Flush(record);
-    EXPECT_TRUE(Contains(flushed.positions,
-                         "</color><scale>" + std::string(c.scale) + "</scale><Icon>"))
+    EXPECT_TRUE(
+        Contains(flushed.positions, "</color><scale>" + std::string(c.scale) + "</scale><Icon>"))
         << flushed.positions;
     EXPECT_EQ(flushed.hdopSum, static_cast<long double>(c.added));
   }
@@ -183,8 +204,8 @@ struct ColourCase {
 
 TEST(WritePositionPlacemark, ColoursTheIconBySatellitesUsed) {
   const ColourCase cases[] = {
-      {0, "ff0000ff"}, {3, "ff0000ff"}, {4, "ff0055ff"}, {5, "ff00ffff"}, {6, "ff00ffff"},
-      {7, "ff00ff00"}, {12, "ff00ff00"}, {-1, "ff00ff00"},
+      {0, "ff0000ff"}, {3, "ff0000ff"}, {4, "ff0055ff"},  {5, "ff00ffff"},
+      {6, "ff00ffff"}, {7, "ff00ff00"}, {12, "ff00ff00"}, {-1, "ff00ff00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.satellitesUsed);
@@ -205,7 +226,7 @@ struct SeenCase {
 
 TEST(WritePositionPlacemark, CountsSatellitesSeenAsAtLeastThoseUsed) {
   const SeenCase cases[] = {
-      {"", 6, 6},  {"", 2, 4},   {"x", 0, 4},  {"12", 6, 12},
+      {"", 6, 6},  {"", 2, 4},     {"x", 0, 4},  {"12", 6, 12},
       {"3", 6, 6}, {"$0C", 0, 12}, {" 9", 9, 9}, {"-2", -5, -2},
   };
   for (const auto& c : cases) {
@@ -226,9 +247,9 @@ struct NameCase {
 
 TEST(WritePositionPlacemark, NamesAndLabelsOnlyWholeMinutes) {
   const NameCase cases[] = {
-      {"12:34:00", "0.5"}, {"12:30:00", "0.8"}, {"00:00:00", "0.8"},
+      {"12:34:00", "0.5"},        {"12:30:00", "0.8"},          {"00:00:00", "0.8"},
       {"12:34:05", std::nullopt}, {"12:34:0000", std::nullopt}, {"1:2:00", std::nullopt},
-      {":23:59", std::nullopt}, {"::", std::nullopt}, {"", std::nullopt},
+      {":23:59", std::nullopt},   {"::", std::nullopt},         {"", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.time);
@@ -290,8 +311,8 @@ TEST(WritePositionPlacemark, RaisesTheIconBySpeedOrHeightTruncatedAndClamped) {
     EXPECT_TRUE(Contains(flushed.positions, "<coordinates>" + tuple + "</coordinates>"));
     EXPECT_EQ(flushed.profileTrack, tuple + " ");
     EXPECT_EQ(flushed.plainTrack, "11.5166666666667,48.1173,0 ");
-    const std::string icon = c.heightRepresentsVelocity ? "gpsposicon_rect.png"
-                                                        : "gpsposicon_circle.png";
+    const std::string icon =
+        c.heightRepresentsVelocity ? "gpsposicon_rect.png" : "gpsposicon_circle.png";
     EXPECT_TRUE(Contains(flushed.positions, "<Icon><href>" + kBase + icon + "</href></Icon>"));
   }
 }
@@ -305,7 +326,8 @@ TEST(WritePositionPlacemark, KeepsAnInfiniteHdopSumInfinite) {
   EXPECT_EQ(output.HdopSum, std::numeric_limits<long double>::infinity());
   EXPECT_TRUE(Contains(SectionText(output.PositionsSection), "</Placemark>"));
   // As printf writes it, padded to the field.
-  EXPECT_TRUE(Contains(StatisticsText(output.Totals(), ".", "log.nmea"), "average HDOP:   inf<BR>"));
+  EXPECT_TRUE(
+      Contains(StatisticsText(output.Totals(), ".", "log.nmea"), "average HDOP:   inf<BR>"));
 }
 
 // Points the temporary folder at a place that does not exist, so that a

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "support/SectionText.h"
 #include "nmea/PositionOutput.h"
 #include "nmea/PositionPlacemark.h"
 #include "nmea/PositionRecord.h"
 #include "options/ConversionOptions.h"
+#include "support/SectionText.h"
 
 namespace lorvane::nmea::placemark_test {
 
@@ -35,9 +35,13 @@ struct Flushed {
 };
 
 inline Flushed ReadBack(const PositionOutput& output) {
-  return {SectionText(output.PositionsSection), SectionText(output.PlainTrackSection),
-          SectionText(output.ProfileTrackSection), output.PositionCount,
-          output.SatellitesUsedSum, output.SatellitesSeenSum, output.HdopSum};
+  return {SectionText(output.PositionsSection),
+          SectionText(output.PlainTrackSection),
+          SectionText(output.ProfileTrackSection),
+          output.PositionCount,
+          output.SatellitesUsedSum,
+          output.SatellitesSeenSum,
+          output.HdopSum};
 }
 
 // What a fresh output holds after writing `record`.

@@ -135,8 +135,7 @@ TEST(AssembleSentenceBlocks, CutsRandomBytesLikeTheByteRules) {
 }
 
 TEST(AssembleSentenceBlocks, ALogCutShortFailsAtTheSameSentence) {
-  const std::string log =
-      "$GPRMC,1,2,3\r\n$GPGGA,4,5\r\n$GPGSA,6\r\n$GPGSV,7,8,9\r\n$X\r\n";
+  const std::string log = "$GPRMC,1,2,3\r\n$GPGGA,4,5\r\n$GPGSA,6\r\n$GPGSV,7,8,9\r\n$X\r\n";
   for (std::size_t available = 0; available < log.size(); ++available) {
     for (const std::size_t block : {1u, 5u, 16u, 1000u}) {
       SCOPED_TRACE(std::to_string(available) + " bytes readable, blocks of " +

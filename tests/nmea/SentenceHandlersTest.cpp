@@ -52,8 +52,10 @@ class Feeder {
   ConversionRun run;
 };
 
-constexpr std::string_view kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
-constexpr std::string_view kGga = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
+constexpr std::string_view kRmc =
+    "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A";
+constexpr std::string_view kGga =
+    "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
 
 TEST(HandleRmc, TakesTimePositionAndSpeed) {
   Feeder f;
@@ -80,9 +82,9 @@ TEST(HandleGga, TakesPositionSatellitesHdopAndHeights) {
 
 TEST(InterpretSentence, IgnoresIncompleteSentencesOtherTalkersAndKinds) {
   const std::string_view ignored[] = {
-      "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394*6A",       // 10 commas
-      "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,*47",   // 13 commas
-      "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,,*47", // 15 commas
+      "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394*6A",        // 10 commas
+      "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,*47",    // 13 commas
+      "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,,*47",  // 15 commas
       "$GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A",
       "$GLGSV,1,1,01,65,10,100,30*00",
       "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48",
@@ -105,7 +107,8 @@ TEST(HandleGga, FallsBackToThreeSatellitesWhenTheCountIsMissing) {
   for (const std::string_view used : {"", "00", "x", "0"}) {
     SCOPED_TRACE(used);
     Feeder f;
-    f.Feed("$GPGGA,123519,4807.038,N,01131.000,E,0," + std::string(used) + ",0.9,545.4,M,46.9,M,,*47");
+    f.Feed("$GPGGA,123519,4807.038,N,01131.000,E,0," + std::string(used) +
+           ",0.9,545.4,M,46.9,M,,*47");
     EXPECT_EQ(f.run.Record.SatellitesUsed, 3);
   }
 }
@@ -129,18 +132,25 @@ TEST(AdvanceEpoch, GroupsSentencesBySecond) {
       {"same second, fractions dropped",
        {"$GPRMC,123519.20,A,4807.038,N,01131.000,E,0,0,230394,,*00",
         "$GPGGA,123519.80,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47"},
-       0, "12:35:19"},
+       0,
+       "12:35:19"},
       {"a new second finishes the epoch",
-       {kRmc, "$GPRMC,123520,A,4807.038,N,01131.000,E,0,0,230394,,*00"}, 1, "12:35:20"},
+       {kRmc, "$GPRMC,123520,A,4807.038,N,01131.000,E,0,0,230394,,*00"},
+       1,
+       "12:35:20"},
       {"midnight is an epoch of its own",
        {"$GPRMC,000000,A,4807.038,N,01131.000,E,0,0,230394,,*00",
         "$GPRMC,000001,A,4807.038,N,01131.000,E,0,0,230394,,*00"},
-       1, "00:00:01"},
-      {"short time text", {kRmc, "$GPRMC,2359,A,4807.038,N,01131.000,E,0,0,230394,,*00"}, 1,
+       1,
+       "00:00:01"},
+      {"short time text",
+       {kRmc, "$GPRMC,2359,A,4807.038,N,01131.000,E,0,0,230394,,*00"},
+       1,
        ":23:59"},
       {"empty time text", {kRmc, "$GPRMC,,A,4807.038,N,01131.000,E,0,0,230394,,*00"}, 1, "::"},
       {"GSV and GSA never end an epoch",
-       {kRmc, "$GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1*39", "$GPGSV,1,1,01,04,40,100,30*00"}, 0,
+       {kRmc, "$GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1*39", "$GPGSV,1,1,01,04,40,100,30*00"},
+       0,
        "12:35:19"},
   };
   for (const auto& c : cases) {
@@ -155,7 +165,7 @@ TEST(AdvanceEpoch, GroupsSentencesBySecond) {
 TEST(AdvanceEpoch, ResetsThePerEpochFieldsAndKeepsTheRest) {
   Feeder f;
   f.FeedAll({kGga, "$GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1*39",
-          "$GPGSV,1,1,02,04,40,100,30,05,20,200,25*00", kRmc});
+             "$GPGSV,1,1,02,04,40,100,30,05,20,200,25*00", kRmc});
   EXPECT_EQ(f.run.Record.RecordSets, "GGA GSA GSV RMC ");
   f.Feed("$GPRMC,123520,A,4807.038,N,01131.000,E,1.0,0,230394,,*00");
   EXPECT_EQ(f.run.PositionCount, 1);
@@ -187,7 +197,8 @@ TEST(HandleGsa, CountsSatellitesUpToTheFirstEmptyField) {
       {"$GPGSA,A,3,,04,05,,,,,,,,,,2.5,1.3,2.1*39", 0, {}},
       {"$GPGSA,A,3,300,05,,,,,,,,,,,2.5,1.3,2.1*39", 2, {5}},
       {"$GPGSA,A,3,-1,05,,,,,,,,,,,2.5,1.3,2.1*39", 2, {5}},
-      {"$GPGSA,A,3,01,02,03,04,05,06,07,08,09,10,11,12,2.5,1.3,2.1*39", 12,
+      {"$GPGSA,A,3,01,02,03,04,05,06,07,08,09,10,11,12,2.5,1.3,2.1*39",
+       12,
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
       // Cut short after a comma: the passes end at the empty rest.
       {"$GPGSA,A,3,04,05,", 2, {4, 5}},
@@ -209,7 +220,8 @@ TEST(HandleGsa, CountsSatellitesUpToTheFirstEmptyField) {
 
 TEST(HandleGsa, ReplacesTheSatellitesOfTheSentenceBefore) {
   Feeder f;
-  f.FeedAll({"$GPGSA,A,3,04,05,06,,,,,,,,,,2.5,1.3,2.1*39", "$GPGSA,A,3,07,,,,,,,,,,,,2.5,1.3,2.1*39"});
+  f.FeedAll(
+      {"$GPGSA,A,3,04,05,06,,,,,,,,,,2.5,1.3,2.1*39", "$GPGSA,A,3,07,,,,,,,,,,,,2.5,1.3,2.1*39"});
   EXPECT_EQ(f.run.Record.SatellitesUsed, 1);
   EXPECT_EQ(f.UsedPrns(), (std::set<int>{7}));
 }
@@ -217,8 +229,8 @@ TEST(HandleGsa, ReplacesTheSatellitesOfTheSentenceBefore) {
 TEST(HandleGsv, FillsTheTableGroupByGroup) {
   Feeder f;
   f.FeedAll({"$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74",
-          "$GPGSV,3,2,11,14,25,170,00,16,57,208,39,18,67,296,40,19,40,246,00*74",
-          "$GPGSV,3,3,11,22,42,067,42,24,14,311,43,27,05,244,00*4D"});
+             "$GPGSV,3,2,11,14,25,170,00,16,57,208,39,18,67,296,40,19,40,246,00*74",
+             "$GPGSV,3,3,11,22,42,067,42,24,14,311,43,27,05,244,00*4D"});
   EXPECT_EQ(f.run.Record.SatelliteCount, 11);
   EXPECT_EQ(f.run.Record.SatellitesInView, "11");
   EXPECT_EQ(f.Prns(), (std::vector<int>{3, 4, 6, 13, 14, 16, 18, 19, 22, 24, 27}));
@@ -246,7 +258,8 @@ TEST(HandleGsv, StopsAtAnEmptySatelliteNumberAndReadsEmptyValuesAsZero) {
 TEST(HandleGsv, DropsSatellitesBeyondTheTable) {
   Feeder f;
   // No message 1 ever comes: the table would grow without end.
-  for (int i = 0; i < 12; ++i) f.Feed("$GPGSV,9,2,48,01,10,100,20,02,10,100,20,03,10,100,20,04,10,100,20*00");
+  for (int i = 0; i < 12; ++i)
+    f.Feed("$GPGSV,9,2,48,01,10,100,20,02,10,100,20,03,10,100,20,04,10,100,20*00");
   EXPECT_EQ(f.run.Record.SatelliteCount, 36);
 }
 

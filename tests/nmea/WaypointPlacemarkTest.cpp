@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "fakes/RecordingPositions.h"
+#include "fakes/RecordingTarget.h"
 #include "lorvane/WebAddresses.h"
 #include "nmea/SentenceInterpretation.h"
 #include "support/DocumentChecks.h"
-#include "fakes/RecordingPositions.h"
-#include "fakes/RecordingTarget.h"
 
 namespace lorvane::nmea {
 namespace {
@@ -33,17 +33,20 @@ std::string ExpectedPlacemark(std::string_view cdataName, std::string_view longi
   const std::string icon = "<href>" + std::string(kTargetIconUrl) + "</href>";
   return "<Placemark><name><![CDATA[" + std::string(cdataName) +
          "]]></name>"
-         "<Style id=\"sh_target\"><IconStyle><scale>1.4</scale><Icon>" + icon +
+         "<Style id=\"sh_target\"><IconStyle><scale>1.4</scale><Icon>" +
+         icon +
          "</Icon></IconStyle></Style>"
          "<StyleMap id=\"msn_target\"><Pair><key>normal</key><styleUrl>#sn_target</styleUrl></Pair>"
          "<Pair><key>highlight</key><styleUrl>#sh_target</styleUrl></Pair></StyleMap>"
-         "<Style id=\"sn_target\"><IconStyle><scale>1.2</scale><Icon>" + icon +
+         "<Style id=\"sn_target\"><IconStyle><scale>1.2</scale><Icon>" +
+         icon +
          "</Icon></IconStyle></Style>"
-         "<LookAt><longitude>" + std::string(longitude) + "</longitude><latitude>" +
-         std::string(latitude) +
+         "<LookAt><longitude>" +
+         std::string(longitude) + "</longitude><latitude>" + std::string(latitude) +
          "</latitude><altitude>0</altitude><range>3000</range><tilt>0</tilt><heading>0</heading>"
          "</LookAt><styleUrl>#msn_target</styleUrl><Point><coordinates>" +
-         std::string(longitude) + "," + std::string(latitude) + ",0</coordinates></Point></Placemark>";
+         std::string(longitude) + "," + std::string(latitude) +
+         ",0</coordinates></Point></Placemark>";
 }
 
 struct WaypointCase {
@@ -81,7 +84,8 @@ TEST(HandleWpl, WritesOnePlacemarkPerSentence) {
 
 TEST(HandleWpl, LeavesThePositionAlone) {
   WaypointRun w;
-  for (const char* sentence : {"$GPWPL,4807.038,N,01131.000,E,A*00", "$GPWPL,4807.038,N,01131.000,E,B*00"}) {
+  for (const char* sentence :
+       {"$GPWPL,4807.038,N,01131.000,E,A*00", "$GPWPL,4807.038,N,01131.000,E,B*00"}) {
     w.Feed(sentence);
   }
   EXPECT_EQ(w.run.WaypointCount, 2);

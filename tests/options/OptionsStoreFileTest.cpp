@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "options/OptionsStore.h"
 #include "options/OptionBits.h"
+#include "options/OptionsStore.h"
 #include "platform/RegistryFile.h"
 #include "support/TempFolder.h"
 
@@ -83,22 +83,22 @@ TEST(OptionsStoreFile, AStoreThatCannotBeUsedLeavesTheDefaultsAndSurvivesASave) 
 
 TEST(OptionsStoreFile, ValuesAndKeysOfOthersSurviveASave) {
   ScopedTempFolder folder;
-  const std::string path = folder.WriteFile(
-      "registry.reg",
-      "Windows Registry Editor Version 5.00\r\n"
-      "\r\n"
-      "[HKEY_CURRENT_USER\\Software\\Kestrow]\r\n"
-      "\"Installed\"=\"yes\"\r\n"
-      "\r\n"
-      "; the options\r\n"
-      "[HKEY_CURRENT_USER\\Software\\Kestrow\\Lorvane]\r\n"
-      "\"LastFolder\"=\"C:\\\\Logs\"\r\n"
-      "\"VelocityUnit_kmh\"=dword:00000000\r\n"
-      "\"WindowPlacement\"=hex:2c,00,00,00,\\\r\n"
-      "  01,00\r\n"
-      "\r\n"
-      "[HKEY_CURRENT_USER\\Software\\Kestrow\\Lorvane\\Recent]\r\n"
-      "\"1\"=hex(2):25,00,00,00\r\n");
+  const std::string path =
+      folder.WriteFile("registry.reg",
+                       "Windows Registry Editor Version 5.00\r\n"
+                       "\r\n"
+                       "[HKEY_CURRENT_USER\\Software\\Kestrow]\r\n"
+                       "\"Installed\"=\"yes\"\r\n"
+                       "\r\n"
+                       "; the options\r\n"
+                       "[HKEY_CURRENT_USER\\Software\\Kestrow\\Lorvane]\r\n"
+                       "\"LastFolder\"=\"C:\\\\Logs\"\r\n"
+                       "\"VelocityUnit_kmh\"=dword:00000000\r\n"
+                       "\"WindowPlacement\"=hex:2c,00,00,00,\\\r\n"
+                       "  01,00\r\n"
+                       "\r\n"
+                       "[HKEY_CURRENT_USER\\Software\\Kestrow\\Lorvane\\Recent]\r\n"
+                       "\"1\"=hex(2):25,00,00,00\r\n");
   platform::FileRegistry registry(path);
   ConversionOptions options;
   LoadOptions(options, registry);

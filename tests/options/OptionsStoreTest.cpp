@@ -1,5 +1,5 @@
-#include "options/OptionsStore.h"
 #include "options/OptionBits.h"
+#include "options/OptionsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,7 @@ std::string SavedLines(std::string_view bits) {
   return lines;
 }
 
-TEST(OptionsStore, TheDefaultsAreAsDocumented) {
-  EXPECT_EQ(Bits(ConversionOptions{}), kDefaults);
-}
+TEST(OptionsStore, TheDefaultsAreAsDocumented) { EXPECT_EQ(Bits(ConversionOptions{}), kDefaults); }
 
 TEST(LoadOptions, ReadsWhatTheStoreHolds) {
   struct Case {
@@ -52,8 +50,7 @@ TEST(LoadOptions, ReadsWhatTheStoreHolds) {
       {"mph", StoreWith("\"VelocityUnit_kmh\"=dword:00000000\n"), "1101011111111"},
       {"geometric height", StoreWith("\"HeightRepresentsVelocity\"=dword:00000000\n"),
        "1101101111111"},
-      {"7 is true", StoreWith("\"DisplayOpenStreetMapLayer\"=dword:00000007\n"),
-       "1111111111111"},
+      {"7 is true", StoreWith("\"DisplayOpenStreetMapLayer\"=dword:00000007\n"), "1111111111111"},
       {"only some values",
        StoreWith("\"IconInfo_HDOP\"=dword:00000000\n"
                  "\"DisplayGPSNoFixPositionsAsWaypoints\"=dword:00000000\n"),
@@ -79,8 +76,7 @@ TEST(LoadOptions, ReadsWhatTheStoreHolds) {
                  "\"IconInfo_Speed\"=dword:00000000\n"),
        "1101011111111"},
       {"a removed value is a missing one",
-       StoreWith("\"VelocityUnit_kmh\"=-\n\"IconInfo_Speed\"=dword:00000000\n"),
-       "1101111011111"},
+       StoreWith("\"VelocityUnit_kmh\"=-\n\"IconInfo_Speed\"=dword:00000000\n"), "1101111011111"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +93,8 @@ TEST(LoadOptions, ReadsWhatTheStoreHolds) {
     if (c.store && c.store->find(kKeyLine) != std::string::npos) {
       EXPECT_EQ(after, *c.store);
     } else {
-      EXPECT_EQ(after, c.store.value_or(std::string(kHeader)) + "\n" + std::string(kKeyLine) + "\n");
+      EXPECT_EQ(after,
+                c.store.value_or(std::string(kHeader)) + "\n" + std::string(kKeyLine) + "\n");
     }
   }
 }
@@ -125,7 +122,7 @@ TEST(SaveOptions, AStringValueIsWrittenBackAsANumberAndThenLoads) {
   ConversionOptions options;
   LoadOptions(options, registry);
   EXPECT_EQ(Bits(options), "1101011111111");  // the speed stayed at its default
-  options.IconInfo_Height = false;             // a click in the menu
+  options.IconInfo_Height = false;            // a click in the menu
   SaveOptions(options, registry);
   // Each value kept its place; the string became a number.
   EXPECT_EQ(ReadFileBytes(path),

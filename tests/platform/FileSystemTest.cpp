@@ -41,10 +41,10 @@ TEST_F(PathKindsTest, RegularFilesAndFoldersAreToldApart) {
     bool isFolder;
   };
   const Case cases[] = {
-      {"log.nmea", true, false},      {"sub", false, true},
-      {"sub/", false, true},          {"link-to-file", true, false},
+      {"log.nmea", true, false},       {"sub", false, true},
+      {"sub/", false, true},           {"link-to-file", true, false},
       {"link-to-folder", false, true}, {"dangling", false, false},
-      {"missing", false, false},      {"log.nmea/", false, false},
+      {"missing", false, false},       {"log.nmea/", false, false},
       {"log.nmea/x", false, false},
   };
   for (const auto& c : cases) {
@@ -172,12 +172,8 @@ TEST(TempFolder, FollowsTmpdirAndEndsInSeparator) {
     std::string folder;
   };
   const Case cases[] = {
-      {nullptr, "/tmp/"},
-      {"", "/tmp/"},
-      {"/var/tmp", "/var/tmp/"},
-      {"/var/tmp/", "/var/tmp/"},
-      {"/", "/"},
-      {"/path with blanks/t", "/path with blanks/t/"},
+      {nullptr, "/tmp/"},         {"", "/tmp/"}, {"/var/tmp", "/var/tmp/"},
+      {"/var/tmp/", "/var/tmp/"}, {"/", "/"},    {"/path with blanks/t", "/path with blanks/t/"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tmpdir ? c.tmpdir : "(unset)");

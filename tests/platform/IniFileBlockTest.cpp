@@ -39,27 +39,51 @@ struct CutPiece {
 };
 
 const CutPiece kPieces[] = {
-    {"CRLF cut between CR and LF", "[crlf#]\r", "\nk=v#\r\nj=w#\r\n",
-     {"crlf#", "k", "v#"}, {"crlf#", "j", "w#"}},
-    {"CR alone before a section line", "[cr#]\rk=1#\r", "[cr#b]\rk=2#\r\n",
-     {"cr#", "k", "1#"}, {"cr#b", "k", "2#"}},
-    {"CR alone before a key line", "[crk#]\r", "k=v#\rj=w#\n",
-     {"crk#", "k", "v#"}, {"crk#", "j", "w#"}},
+    {"CRLF cut between CR and LF",
+     "[crlf#]\r",
+     "\nk=v#\r\nj=w#\r\n",
+     {"crlf#", "k", "v#"},
+     {"crlf#", "j", "w#"}},
+    {"CR alone before a section line",
+     "[cr#]\rk=1#\r",
+     "[cr#b]\rk=2#\r\n",
+     {"cr#", "k", "1#"},
+     {"cr#b", "k", "2#"}},
+    {"CR alone before a key line",
+     "[crk#]\r",
+     "k=v#\rj=w#\n",
+     {"crk#", "k", "v#"},
+     {"crk#", "j", "w#"}},
     {"section name cut", " \t[ na", "me# ] \nk=v#\n", {"name#", "k", "v#"}, {"NAME#", "K", "v#"}},
     {"key cut", "[key#]\nlong", "Key = v#\n", {"key#", "longkey", "v#"}, {"key#", "long", {}}},
     {"'=' at the cut", "[eq#]\nk", "=v#=x\n", {"eq#", "k", "v#=x"}, {"eq#", "k=v#", {}}},
-    {"value cut before its blanks", "[val#]\nk=v# ", "\t\nj= w#\n",
-     {"val#", "k", "v#"}, {"val#", "j", "w#"}},
+    {"value cut before its blanks",
+     "[val#]\nk=v# ",
+     "\t\nj= w#\n",
+     {"val#", "k", "v#"},
+     {"val#", "j", "w#"}},
     {"last ']' after the cut", "[br#]x", "]\nk=v#\n", {"br#]x", "k", "v#"}, {"br#", "k", {}}},
-    {"'[' line without ']' cut", "[ok#]\nk=v#\n[no", "t#\nj=w#\n",
-     {"ok#", "j", "w#"}, {"not#", "j", {}}},
-    {"comment cut before a section-like text", "[cm#]\n;x", "[y#]\nk=v#\n",
-     {"cm#", "k", "v#"}, {"y#", "k", {}}},
-    {"empty lines after the cut", "[lf#]\nk=v#\n", "\n \t\nj=w#\n",
-     {"lf#", "k", "v#"}, {"lf#", "j", "w#"}},
+    {"'[' line without ']' cut",
+     "[ok#]\nk=v#\n[no",
+     "t#\nj=w#\n",
+     {"ok#", "j", "w#"},
+     {"not#", "j", {}}},
+    {"comment cut before a section-like text",
+     "[cm#]\n;x",
+     "[y#]\nk=v#\n",
+     {"cm#", "k", "v#"},
+     {"y#", "k", {}}},
+    {"empty lines after the cut",
+     "[lf#]\nk=v#\n",
+     "\n \t\nj=w#\n",
+     {"lf#", "k", "v#"},
+     {"lf#", "j", "w#"}},
     {"line end right at the cut", "[end#]\r\n", "k=v#\n", {"end#", "k", "v#"}, {"END#", "K", "v#"}},
-    {"repeated section cut", "[rep#]\nk=first#\n[REP", "#]\nk=second\nz=second\n",
-     {"rep#", "k", "first#"}, {"rep#", "z", {}}},
+    {"repeated section cut",
+     "[rep#]\nk=first#\n[REP",
+     "#]\nk=second\nz=second\n",
+     {"rep#", "k", "first#"},
+     {"rep#", "z", {}}},
 };
 
 std::string Numbered(std::string_view text, int copy) {
@@ -124,8 +148,7 @@ LargeFile MakeLargeFile() {
   }
   // kPieces[0] is cut at the multiples of the count of kinds.
   const std::string lastCopy = std::to_string(std::size(kPieces));
-  text += "[FILL_1]\na=changed\nnew=1\n[first]\r\nk=changed\r\n[crlf" + lastCopy +
-          "]\nk=changed\n";
+  text += "[FILL_1]\na=changed\nnew=1\n[first]\r\nk=changed\r\n[crlf" + lastCopy + "]\nk=changed\n";
   file.lookups.push_back({"fill_1", "a", "1"});
   file.lookups.push_back({"fill_1", "new", {}});
   file.lookups.push_back({"first", "k", "v"});
@@ -169,7 +192,6 @@ TEST(IniFile, ReadsLinesCutByReadBlocksAsAWholeFileInMemory) {
     EXPECT_EQ(WrongAnswers(inMemory, *lookups), std::vector<std::string>{});
     EXPECT_EQ(WrongAnswers(fromFile, *lookups), std::vector<std::string>{});
   }
-
 }
 
 }  // namespace

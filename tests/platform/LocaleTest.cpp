@@ -45,8 +45,8 @@ TEST(DecimalSeparator, LeavesTheGlobalLocaleAlone) {
 // installed locale nor root, only the system's locale compiler.
 TEST(DecimalSeparator, FollowsAUserLocaleWithADecimalComma) {
   support::ScopedTempFolder folder;
-  const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.Path() +
-                              "de_DE.UTF-8' >/dev/null 2>&1";
+  const std::string command =
+      "localedef -i de_DE -f UTF-8 '" + folder.Path() + "de_DE.UTF-8' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) {
     GTEST_SKIP() << "cannot build the de_DE locale (localedef or its sources missing)";
   }

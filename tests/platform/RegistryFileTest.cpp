@@ -126,8 +126,8 @@ TEST(RegistryKey, ClosingWithoutWritesLeavesTheFileAlone) {
 TEST(RegistryKey, RefusesKeyPathsThatTheRegistryWouldRefuse) {
   ScopedTempFolder folder;
   FileRegistry registry(folder.Path() + "registry.reg");
-  for (std::string_view path : {"", "\\Software", "Software\\", "Software\\\\Kestrow",
-                                "Soft\nware"}) {
+  for (std::string_view path :
+       {"", "\\Software", "Software\\", "Software\\\\Kestrow", "Soft\nware"}) {
     SCOPED_TRACE(testing::PrintToString(std::string(path)));
     EXPECT_FALSE(registry.CreateKey(path));
   }
@@ -148,13 +148,15 @@ TEST_F(UnusableStoreTest, AStoreThatCannotBeParsedIsNeitherReadNorReplaced) {
       StoreWith("\"VelocityUnit_kmh\"=dword:00000000\n\"IconInfo_Time\"=dword:00000000\n");
   const std::string contents[] = {
       "",
-      whole.substr(0, 20),                                // in the header
-      whole.substr(0, kHeader.size() + 20),               // in the key line
-      whole.substr(0, whole.find("Unit")),                // in a name
-      whole.substr(0, whole.find("00000000") + 4),        // in a number
-      whole.substr(0, whole.rfind("=dword")),             // before the '='
+      whole.substr(0, 20),                          // in the header
+      whole.substr(0, kHeader.size() + 20),         // in the key line
+      whole.substr(0, whole.find("Unit")),          // in a name
+      whole.substr(0, whole.find("00000000") + 4),  // in a number
+      whole.substr(0, whole.rfind("=dword")),       // before the '='
       std::string(kHeader) + "\x01\x02 garbage\xFF\n",
-      "\x7F" "ELF\x02\x01\x01" + std::string(200, '\0'),
+      "\x7F"
+      "ELF\x02\x01\x01" +
+          std::string(200, '\0'),
   };
   for (const std::string& content : contents) {
     SCOPED_TRACE(testing::PrintToString(content));

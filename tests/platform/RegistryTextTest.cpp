@@ -86,7 +86,8 @@ TEST(RegistryText, AcceptsTheVariantsThatEditorsWrite) {
       "Windows Registry Editor Version 5.00",
       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n\"A\"=dword:00000001\r\n",
       "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\X]\n",
-      "Windows Registry Editor Version 5.00 \t\n[HKEY_CURRENT_USER\\X]  \n\"A\" = dword:0000000a \n",
+      "Windows Registry Editor Version 5.00 \t\n[HKEY_CURRENT_USER\\X]  \n\"A\" = dword:0000000a "
+      "\n",
       "Windows Registry Editor Version 5.00\n   \n;[not a key\n[HKEY_CURRENT_USER\\X]\n",
       "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\X]\n\"A\"=DWORD:FFFFFFFF",
       "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\X]\n\"A\"=hex:\n",
@@ -150,8 +151,7 @@ TEST(RegistryText, RefusesAStoreCutOffInsideALine) {
       "  03,04\n"
       "\"VelocityUnit_kmh\"=dword:00000000\n";
   for (std::size_t length = 0; length < store.size(); ++length) {
-    const bool atLineBreak =
-        length > 0 && (store[length - 1] == '\n' || store[length] == '\n');
+    const bool atLineBreak = length > 0 && (store[length - 1] == '\n' || store[length] == '\n');
     // A byte list cut between two bytes is a shorter list, which nothing can
     // tell from a whole one; numbers have a fixed width for that reason.
     const std::string_view prefix = std::string_view(store).substr(0, length);

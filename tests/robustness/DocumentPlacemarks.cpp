@@ -40,10 +40,9 @@ int CountChildren(const xmlNode* parent, std::string_view name) {
 
 DocumentPlacemarks CountPlacemarks(std::string_view document) {
   DocumentPlacemarks counts;
-  xmlDoc* tree = xmlReadMemory(document.data(), static_cast<int>(document.size()), "document.kml",
-                               nullptr,
-                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                   XML_PARSE_HUGE);
+  xmlDoc* tree =
+      xmlReadMemory(document.data(), static_cast<int>(document.size()), "document.kml", nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
   if (tree == nullptr) return counts;
   counts.wellFormed = true;
   const xmlNode* root = xmlDocGetRootElement(tree);

@@ -18,16 +18,16 @@
 
 #include "conversion/LogConversion.h"
 #include "fakes/FakePlacementSystem.h"
-#include "support/ChildProgram.h"
 #include "robustness/PositionLog.h"
+#include "support/ChildProgram.h"
 #include "support/DocumentChecks.h"
 #include "support/TempFolder.h"
 
 namespace lorvane {
 namespace {
 
-using support::ChildSetup;
 using robustness::PositionLog;
+using support::ChildSetup;
 using support::ReadFileBytes;
 using support::ScopedTempFolder;
 
@@ -53,9 +53,9 @@ TEST(FullDisk, AWriteBeyondTheFileSizeLimitFailsCleanly) {
 
     // The child is not told to ignore the signal of the limit: the tool has
     // to do that itself, or it is killed with its document half-written.
-    const auto result = support::RunChild(kConverter, {"--defaults", log},
-                                             {"TMPDIR=" + temporary.Path()},
-                                             ChildSetup{.workingFolder = {}, .fileSizeLimit = 1u << 20});
+    const auto result =
+        support::RunChild(kConverter, {"--defaults", log}, {"TMPDIR=" + temporary.Path()},
+                          ChildSetup{.workingFolder = {}, .fileSizeLimit = 1u << 20});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, log + ": " + std::string(kParsingError) + "\n");

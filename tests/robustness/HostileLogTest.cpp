@@ -56,12 +56,23 @@ std::string HtmlForm(std::string_view text) {
   std::string form;
   for (const char c : text) {
     switch (c) {
-      case '&': form += "&amp;"; break;
-      case '<': form += "&lt;"; break;
-      case '>': form += "&gt;"; break;
-      case '"': form += "&quot;"; break;
-      case '\'': form += "&#39;"; break;
-      default: form += c;
+      case '&':
+        form += "&amp;";
+        break;
+      case '<':
+        form += "&lt;";
+        break;
+      case '>':
+        form += "&gt;";
+        break;
+      case '"':
+        form += "&quot;";
+        break;
+      case '\'':
+        form += "&#39;";
+        break;
+      default:
+        form += c;
     }
   }
   return form;
@@ -105,8 +116,7 @@ std::vector<HostileLog> HostileLogs() {
       {"a navigation log of binary garbage", "drive.navi.log", RandomBytes(4 * kMiB, 3), 0},
       {"a navigation log of only \"[\"", "drive.navi.log", "[", 0},
       {"a navigation-log value of 1 MB", "drive.navi.log",
-       "[entry_1]\ncontext=1\nposPlain_merc=935000,6190000\nnextManoverString=" + kHugeName +
-           "\n",
+       "[entry_1]\ncontext=1\nposPlain_merc=935000,6190000\nnextManoverString=" + kHugeName + "\n",
        1, HtmlForm(kHugeName)},
       {"a navigation log with a position that is no position", "drive.navi.log",
        "[entry_1]\ncontext=1\nposPlain_merc=12ab,\xff\xfe\n", -1},
@@ -139,7 +149,8 @@ TEST(HostileLog, EndsWithAClearMessageAndAWellFormedDocumentOrNone) {
                 logPath + ": " + std::string(naviLog ? kNoNaviLogData : kNoNmeaData) + "\n");
       // Nothing of the garbage reaches the document: it is the bare frame.
       if (!naviLog) {
-        EXPECT_TRUE(support::SameDocument(document, support::ExpectedDocument("empty-log.kml.expected")));
+        EXPECT_TRUE(
+            support::SameDocument(document, support::ExpectedDocument("empty-log.kml.expected")));
       }
     } else {
       EXPECT_EQ(result.exitCode, 0) << result.err;

@@ -30,9 +30,9 @@ std::string XmlProblem(std::string_view document) {
 #else
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (context == nullptr) return "no parser";
-  xmlDocPtr parsed = xmlCtxtReadMemory(context, document.data(), static_cast<int>(document.size()),
-                                       "document.kml", nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                                                    XML_PARSE_NOWARNING | XML_PARSE_HUGE);
+  xmlDocPtr parsed = xmlCtxtReadMemory(
+      context, document.data(), static_cast<int>(document.size()), "document.kml", nullptr,
+      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
   std::string problem;
   if (parsed == nullptr) {
     const xmlError* error = xmlCtxtGetLastError(context);
@@ -88,9 +88,9 @@ std::vector<std::string_view> DocumentElements(std::string_view document) {
     return element < elements.size() ? std::string(elements[element]) : "(the document ends)";
   };
   return ::testing::AssertionFailure()
-         << "the documents differ from element " << element + 1 << " on:\n  expected: "
-         << shown(wanted) << "\n  actual:   " << shown(got) << "\n(" << wanted.size()
-         << " elements expected, " << got.size() << " written)";
+         << "the documents differ from element " << element + 1
+         << " on:\n  expected: " << shown(wanted) << "\n  actual:   " << shown(got) << "\n("
+         << wanted.size() << " elements expected, " << got.size() << " written)";
 }
 
 }  // namespace lorvane::support

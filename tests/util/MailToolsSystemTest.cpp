@@ -40,8 +40,7 @@ class PlacementOnDiskTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const platform::DriveType programDrive = platform::DriveTypeOf(platform::ProgramPath());
-    if (programDrive == platform::DriveType::Remote ||
-        programDrive == platform::DriveType::CdRom ||
+    if (programDrive == platform::DriveType::Remote || programDrive == platform::DriveType::CdRom ||
         programDrive == platform::DriveType::RamDisk) {
       GTEST_SKIP() << "this program runs from storage whose output always goes to the "
                       "temporary folder";
@@ -70,8 +69,7 @@ TEST_F(PlacementOnDiskTest, WritableFolderKeepsThePathAndLeavesNothingBehind) {
 TEST_F(PlacementOnDiskTest, FoldersThatCannotTakeAFileSendItToTheTemporaryFolder) {
   // Both fail for every user, root included, which ignores write protection.
   const std::string cases[] = {
-      "missing/trip.nmea.kml",
-      "missing/deeper/trip.nmea.kml",
+      "missing/trip.nmea.kml", "missing/deeper/trip.nmea.kml",
       "trip.nmea/trip.nmea.kml",  // the folder part is a regular file
   };
   for (const auto& relative : cases) {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "WineTestDrives.h"
 #include "fakes/FakePlacementSystem.h"
 #include "platform/FileSystem.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 #include "util/MailTools.h"
-#include "WineTestDrives.h"
 
 namespace lorvane::util {
 namespace {
@@ -39,8 +39,8 @@ const PlacementCase kPlacementCases[] = {
     {"fixed drive, writable folder", "C:\\Program Files\\Lorvane\\lorvane.exe", DriveType::Fixed,
      true, "D:\\Logs\\trip.nmea.kml", "D:\\Logs\\trip.nmea.kml", "C:", "D:\\Logs\\"},
     {"fixed drive, write-protected folder", "C:\\Program Files\\Lorvane\\lorvane.exe",
-     DriveType::Fixed, false, "D:\\Logs\\trip.nmea.kml", "C:\\Temp\\trip.nmea.kml", "C:",
-     "D:\\Logs\\"},
+     DriveType::Fixed, false, "D:\\Logs\\trip.nmea.kml", "C:\\Temp\\trip.nmea.kml",
+     "C:", "D:\\Logs\\"},
     {"removable drive", "F:\\lorvane.exe", DriveType::Removable, true, "F:\\trip.nmea.kml",
      "F:\\trip.nmea.kml", "F:", "F:\\"},
     {"drive of unknown type", "c:\\lorvane.exe", DriveType::Unknown, true, "D:\\trip.kml",
@@ -49,11 +49,10 @@ const PlacementCase kPlacementCases[] = {
      "D:\\Logs\\trip.nmea.kml", "C:\\Temp\\trip.nmea.kml", "N:", std::nullopt},
     {"CD-ROM", "E:\\lorvane.exe", DriveType::CdRom, true, "D:\\trip.kml", "C:\\Temp\\trip.kml",
      "E:", std::nullopt},
-    {"RAM disk", "R:\\lorvane.exe", DriveType::RamDisk, true, "D:\\trip.kml",
-     "C:\\Temp\\trip.kml", "R:", std::nullopt},
-    {"network share reported as fixed", "\\\\server\\share\\Tools\\lorvane.exe",
-     DriveType::Fixed, true, "D:\\trip.kml", "C:\\Temp\\trip.kml", "\\\\server\\share\\",
-     std::nullopt},
+    {"RAM disk", "R:\\lorvane.exe", DriveType::RamDisk, true, "D:\\trip.kml", "C:\\Temp\\trip.kml",
+     "R:", std::nullopt},
+    {"network share reported as fixed", "\\\\server\\share\\Tools\\lorvane.exe", DriveType::Fixed,
+     true, "D:\\trip.kml", "C:\\Temp\\trip.kml", "\\\\server\\share\\", std::nullopt},
     {"network share of unknown type", "\\\\server\\share\\lorvane.exe", DriveType::Unknown, true,
      "D:\\trip.kml", "C:\\Temp\\trip.kml", "\\\\server\\share\\", std::nullopt},
     {"forward slashes", "C:\\lorvane.exe", DriveType::Fixed, false, "D:/Logs/trip.nmea.kml",

@@ -29,9 +29,7 @@ RawValue Dword(std::uint32_t number) {
   return {REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof number)};
 }
 
-RawValue String(std::string_view text) {
-  return {REG_SZ, std::string(text) + '\0'};
-}
+RawValue String(std::string_view text) { return {REG_SZ, std::string(text) + '\0'}; }
 
 // Every test starts without the options key and leaves none behind; the
 // key of the tests is the program's own, as the store knows no other.
@@ -149,7 +147,8 @@ TEST_F(RealRegistryTest, LoadReadsNumbersAndStopsAtAValueOfAnotherType) {
        {{"IconInfo_Time", {REG_DWORD, std::string(2, '\0')}}, {"IconInfo_Speed", Dword(0)}},
        "1101111111111"},
       {"an empty value of no type",
-       {{"IconInfo_Time", {REG_NONE, ""}}, {"IconInfo_Speed", Dword(0)}}, "1101111111111"},
+       {{"IconInfo_Time", {REG_NONE, ""}}, {"IconInfo_Speed", Dword(0)}},
+       "1101111111111"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -193,7 +192,7 @@ TEST_F(RealRegistryTest, AStringIsReplacedByANumberOnSaveAndThenLoads) {
   ConversionOptions options;
   LoadOptions(options);
   EXPECT_EQ(Bits(options), "1101011111111");  // the speed stayed at its default
-  options.IconInfo_Height = false;             // a click in the menu
+  options.IconInfo_Height = false;            // a click in the menu
   SaveOptions(options);
   const std::optional<RawValue> time = Stored("IconInfo_Time");
   ASSERT_TRUE(time);
@@ -213,9 +212,9 @@ class ReadOnlyKey {
  public:
   ReadOnlyKey() {
     HKEY key = nullptr;
-    ok_ = ::RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath.c_str(), 0, nullptr,
-                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr) == ERROR_SUCCESS;
+    ok_ =
+        ::RegCreateKeyExA(HKEY_CURRENT_USER, kKeyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS;
     if (!ok_) return;
     ok_ = ::RegSetValueExA(key, "VelocityUnit_kmh", 0, REG_DWORD,
                            reinterpret_cast<const BYTE*>(&kZero), sizeof kZero) == ERROR_SUCCESS &&
@@ -250,10 +249,9 @@ class ReadOnlyKey {
     access.Trustee.ptstrName = reinterpret_cast<LPSTR>(everyone);
     PACL acl = nullptr;
     if (::SetEntriesInAclA(1, &access, nullptr, &acl) != ERROR_SUCCESS) return false;
-    const DWORD result = ::SetSecurityInfo(key, SE_REGISTRY_KEY,
-                                           DACL_SECURITY_INFORMATION |
-                                               PROTECTED_DACL_SECURITY_INFORMATION,
-                                           nullptr, nullptr, acl, nullptr);
+    const DWORD result = ::SetSecurityInfo(
+        key, SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+        nullptr, nullptr, acl, nullptr);
     ::LocalFree(acl);
     return result == ERROR_SUCCESS;
   }

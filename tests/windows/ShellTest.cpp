@@ -46,9 +46,9 @@ class TestAssociation {
                           KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
       return false;
     }
-    const bool set = ::RegSetValueExA(key, nullptr, 0, REG_SZ,
-                                      reinterpret_cast<const BYTE*>(value.c_str()),
-                                      static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+    const bool set =
+        ::RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                         static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
     ::RegCloseKey(key);
     return set;
   }
@@ -69,9 +69,9 @@ TEST(WindowsShell, OpensAFileWithTheProgramItsTypeIsAssociatedWith) {
   TestAssociation association;
   ASSERT_TRUE(association.Made());
   support::ScopedTempFolder folder;
-  const std::string log = folder.WriteFile(
-      std::string("my trip") + kExtension,
-      "$GPRMC,120000.00,A,4807.0380,N,01131.0000,E,10.0,84.4,141226,,,A*54\r\n");
+  const std::string log =
+      folder.WriteFile(std::string("my trip") + kExtension,
+                       "$GPRMC,120000.00,A,4807.0380,N,01131.0000,E,10.0,84.4,141226,,,A*54\r\n");
   OpenWithDesktop(log);
   // The shell starts the program and returns at once; its document follows.
   EXPECT_TRUE(AppearsWithin(log + ".kml", std::chrono::seconds(30)));

@@ -35,9 +35,7 @@ inline bool RunningUnderWine() {
 
 // True when `root` names a folder that exists: the mapped drives and the
 // share are there only in the prefix that `make test-windows` prepares.
-inline bool TestStorageIsMapped(const std::string& root) {
-  return platform::FolderExists(root);
-}
+inline bool TestStorageIsMapped(const std::string& root) { return platform::FolderExists(root); }
 
 // Why the tests of `root` cannot run; under Wine a missing drive is a broken
 // test prefix, on Windows itself such drives are rarely at hand.
