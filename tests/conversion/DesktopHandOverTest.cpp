@@ -2,21 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <string_view>
+#include <string>
+
+#include "platform/FileSystem.h"
 
 namespace lorvane::conversion {
 namespace {
 
 struct HandOverCase {
-  std::string_view document;
-  std::string_view folder;
+  std::string document;
+  std::string folder;
 };
 
-constexpr HandOverCase kHandOverCases[] = {
+// A bare name lies in the current folder, written as this system writes it.
+const std::string kCurrentFolder = std::string(".") + platform::PreferredSeparator();
+
+const HandOverCase kHandOverCases[] = {
     {"/tmp/logs/drive.nmea.kml", "/tmp/logs/"},
     {"/drive.nmea.kml", "/"},
     {"sub/drive.nmea.kml", "sub/"},
-    {"drive.nmea.kml", "./"},
+    {"drive.nmea.kml", kCurrentFolder},
 };
 
 TEST(OpenTarget, IsTheDocumentOrTheFolderUpToItsLastSeparator) {

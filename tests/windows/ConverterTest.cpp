@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "nmea/ConversionRun.h"
+#include "nmea/NmeaLogConversion.h"
 #include "support/DocumentChecks.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
@@ -87,7 +87,7 @@ TEST(WindowsGoldenDocuments, IgnoreTheLocaleOfTheCRuntime) {
   ScopedTempFolder folder;
   const std::string log =
       folder.WriteFile("realistic.nmea", ReadFileBytes(TestDataPath("realistic.nmea")));
-  const std::int32_t count = nmea::ConvertNmeaLog(log, options::ConversionOptions{});
+  const std::int32_t count = nmea::ConvertNmeaLog(log, options::ConversionOptions{}).Count;
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(count, 3);
   EXPECT_TRUE(support::SameDocument(ReadFileBytes(log + ".kml"),
