@@ -43,7 +43,7 @@ using options::ConversionOptions;
 
 // In menu order. A submenu takes its place in the Options menu where its
 // first item comes.
-inline constexpr std::array<OptionMenuItem, 15> kOptionMenuItems{{
+inline constexpr std::array<OptionMenuItem, 16> kOptionMenuItems{{
     {"displayGPSnofixpositionsintraces", "display \"GPS no fix positions\" in traces",
      OptionSubmenu::None, OptionItemKind::Toggle,
      &ConversionOptions::DisplayGPSNoFixPositionsInTraces},
@@ -77,6 +77,8 @@ inline constexpr std::array<OptionMenuItem, 15> kOptionMenuItems{{
      &ConversionOptions::HeightRepresentsVelocity},
     {"startGoogleEarthafterconversion", "start Google Earth after conversion", OptionSubmenu::None,
      OptionItemKind::Toggle, &ConversionOptions::StartGoogleEarthAfterConversion, true},
+    {"readallsatellitesystems1", "read all satellite systems (GN, GL, GA, GB, ...)",
+     OptionSubmenu::None, OptionItemKind::Toggle, &ConversionOptions::AllSatelliteSystems},
 }};
 
 // The rest of the menu bar.

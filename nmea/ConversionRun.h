@@ -8,6 +8,7 @@
 #include "kml/KmlTarget.h"
 #include "nmea/PositionRecord.h"
 #include "nmea/PositionSink.h"
+#include "nmea/SentenceCensus.h"
 #include "options/ConversionOptions.h"
 
 namespace lorvane::nmea {
@@ -37,6 +38,9 @@ struct ConversionRun {
   // sentences seen.
   std::int32_t PositionCount = 0;
   std::int32_t WaypointCount = 0;
+
+  // What was seen of position sentences, for telling why there were none.
+  SentenceCensus Census;
 
   // Where the time of every RMC and GGA sentence is built; its room is kept
   // from sentence to sentence.

@@ -51,8 +51,13 @@ inline std::int32_t CutIntegerField(std::string_view& rest) noexcept {
 
 // True only for a whole $GPRMC sentence with 11, 12 or 13 commas or a $GPGGA
 // sentence with exactly 14, counted over the whole text (after the '*' too).
-// The tag may be in any letter case; the checksum is not looked at.
-bool HasExpectedFieldCount(std::string_view sentence) noexcept;
+// The tag may be in any letter case; the checksum is not looked at. With
+// `anyTalker`, an RMC or GGA sentence of any talker counts (see IsTalker).
+bool HasExpectedFieldCount(std::string_view sentence, bool anyTalker = false) noexcept;
+
+// Whether the two characters are a talker: two ASCII letters, any case, the
+// first not a 'P' ("$P" begins a maker's own sentence, such as $PGRMC).
+bool IsTalker(char first, char second) noexcept;
 
 namespace detail {
 

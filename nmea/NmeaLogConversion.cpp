@@ -37,12 +37,17 @@ class BlockReader {
   std::vector<char> block_;
 };
 
+// What reading a log leaves besides the document's parts.
+struct ReadingResult {
+  std::int32_t WaypointCount = 0;
+  SentenceCensus Census;
+};
+
 // Reads the whole log, sentence by sentence, into `writer`'s parts: the
-// waypoints at once, the positions on a thread of their own. Returns the
-// count of waypoint sentences. The reading side and the pipeline live only
-// as long as this call, so that both are done with the writer's parts when
-// it returns.
-std::int32_t ReadLog(platform::InputFile& input, const options::ConversionOptions& options,
+// waypoints at once, the positions on a thread of their own. The reading
+// side and the pipeline live only as long as this call, so that both are
+// done with the writer's parts when it returns.
+ReadingResult ReadLog(platform::InputFile& input, const options::ConversionOptions& options,
                      NmeaDocumentWriter& writer, const ProgressCallback& progress) {
   PositionOutput& positions = writer.Positions();
   PositionPipeline pipeline(
@@ -58,21 +63,21 @@ std::int32_t ReadLog(platform::InputFile& input, const options::ConversionOption
   });
   FinishOpenEpoch(run);
   pipeline.Finish();
-  return run.WaypointCount;
+  return {run.WaypointCount, std::move(run.Census)};
 }
 
 }  // namespace
 
-kml::WrittenDocument ConvertNmeaLog(const std::string& logPath,
-                                    const options::ConversionOptions& options,
-                                    const ProgressCallback& progress,
-                                    const util::PlacementSystem& placement) {
+NmeaConversion ConvertNmeaLog(const std::string& logPath,
+                              const options::ConversionOptions& options,
+                              const ProgressCallback& progress,
+                              const util::PlacementSystem& placement) {
   if (!platform::RegularFileExists(logPath)) return {};
   platform::InputFile input(logPath);
   NmeaDocumentWriter writer(util::GetWritableFileName(logPath + ".kml", placement), options,
                             platform::DecimalSeparator(), input.Size(), logPath);
-  const std::int32_t waypointCount = ReadLog(input, options, writer, progress);
-  return writer.Finish(waypointCount);
+  ReadingResult read = ReadLog(input, options, writer, progress);
+  return {writer.Finish(read.WaypointCount), std::move(read.Census)};
 }
 
 }  // namespace lorvane::nmea

@@ -5,21 +5,28 @@
 
 #include "kml/WrittenDocument.h"
 #include "nmea/ConversionProgress.h"
+#include "nmea/SentenceCensus.h"
 #include "options/ConversionOptions.h"
 #include "util/MailTools.h"
 
 namespace lorvane::nmea {
 
+// The document written and what was seen of position sentences on the way.
+struct NmeaConversion : kml::WrittenDocument {
+  SentenceCensus Census;
+};
+
 // Converts the log at `logPath` into a KML document at the place that
 // GetWritableFileName gives for `logPath` + ".kml", and returns the number of
-// positions finished and the document's path. Returns 0 and no path without
+// positions finished, the document's path and what was seen of position
+// sentences. Returns 0 and no path without
 // creating anything when no regular file `logPath` exists; a count of 0 also
 // when the log yields no position (the document is written all the same).
 // Reports progress after every sentence. Throws platform::ConversionError
 // when the log cannot be read or the document cannot be written (and what
 // running out of memory throws); then no document is left behind and an
 // earlier one of that name stays as it was.
-kml::WrittenDocument ConvertNmeaLog(
+NmeaConversion ConvertNmeaLog(
     const std::string& logPath, const options::ConversionOptions& options,
     const ProgressCallback& progress = {},
     const util::PlacementSystem& placement = util::SystemPlacement());

@@ -59,7 +59,8 @@ void AppendOneDecimal(std::string& out, double value, std::string_view decimalSe
 
 std::size_t ListedSatellites(const PositionRecord& record) noexcept {
   if (record.SatelliteCount <= 0) return 0;
-  return std::min(static_cast<std::size_t>(record.SatelliteCount), record.SatelliteTable.size());
+  return std::min({static_cast<std::size_t>(record.SatelliteCount), record.SatelliteTable.size(),
+                   kAllSystemsSatelliteTableSize});
 }
 
 // The link to the satellite-view page, with its sky-plot image as the anchor.
@@ -145,11 +146,12 @@ void AppendSatelliteList(std::string& out, const PositionRecord& record) {
   // Written into one buffer and appended once: the list is 60 numbers long
   // for an ordinary sky, and each append of its own would check for room.
   // Per satellite: the flag, four numbers of at most 11 characters, commas.
-  char text[kSatelliteTableSize * (2 + 4 * 12)];
+  char text[kAllSystemsSatelliteTableSize * (2 + 4 * 12)];
   char* next = text;
   for (std::size_t i = 0; i < count; ++i) {
     const SatelliteEntry& satellite = record.SatelliteTable[i];
-    const bool used = satellite.Prn >= 0 && satellite.Prn <= 255 &&
+    const bool used = satellite.Prn >= 0 &&
+                      static_cast<std::size_t>(satellite.Prn) < record.UsedPrnSet.size() &&
                       record.UsedPrnSet[static_cast<std::size_t>(satellite.Prn)];
     *next++ = used ? '1' : '0';
     *next++ = ',';

@@ -14,6 +14,8 @@ void ResetPositionRecord(PositionRecord& record) {
   record.GeoidSeparation = "0";
   record.SatellitesInView = "3";
   record.RecordSets.clear();
+  record.UsedSetOfThisEpoch = false;
+  record.InViewOfSystem.fill(-1);
 }
 
 void ResolveCoordinates(PositionRecord& record) {

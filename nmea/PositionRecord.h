@@ -5,6 +5,9 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "nmea/SatelliteSystems.h"
 
 namespace lorvane::nmea {
 
@@ -14,9 +17,18 @@ struct SatelliteEntry {
   std::int32_t Elevation = 0;
   std::int32_t Azimuth = 0;
   std::int32_t Snr = 0;
+  // The system whose group listed it, when every talker is read.
+  SatelliteSystem System = SatelliteSystem::Gps;
 };
 
+// How many satellites the table holds: of the GP talker alone, and of every
+// system when all are read.
 inline constexpr std::size_t kSatelliteTableSize = 36;
+inline constexpr std::size_t kAllSystemsSatelliteTableSize = 128;
+
+// The satellite numbers that the set of those used can hold: the extended
+// numbers of every system. Of the GP talker alone only 0 to 255 are kept.
+inline constexpr std::size_t kUsedPrnSetSize = 512;
 
 // Most values are kept as the texts that the receiver wrote; the placemark
 // writer reads them as numbers when it writes them.
@@ -44,13 +56,24 @@ struct PositionRecord {
   // apart from the time text so that an epoch at 00:00:00 is its own.
   bool EpochOpen = false;
 
+  // When every talker is read: whether a GSA sentence of this epoch has
+  // begun the set of satellites used, and the satellites in view of each
+  // system's latest group of this epoch (-1 for none). Set back with the
+  // epoch.
+  bool UsedSetOfThisEpoch = false;
+  std::array<std::int32_t, kSatelliteSystemCount> InViewOfSystem;
+
   // Carried over from epoch to epoch: a receiver that skips a sentence kind
   // for a second keeps showing what it last reported.
   std::int32_t SatellitesUsed = 0;
   std::string Hdop;
-  std::array<SatelliteEntry, kSatelliteTableSize> SatelliteTable{};
+  // The satellites of the latest groups, SatelliteCount of them. Only what
+  // is used is held, so that a copy of the record costs no more.
+  std::vector<SatelliteEntry> SatelliteTable;
   std::int32_t SatelliteCount = 0;
-  std::bitset<256> UsedPrnSet;
+  std::bitset<kUsedPrnSetSize> UsedPrnSet;
+
+  PositionRecord() { InViewOfSystem.fill(-1); }
 };
 
 // Sets the per-epoch fields back to their reset values; the carried-over

@@ -1,10 +1,12 @@
 #include "nmea/SentenceHandlers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "kml/NumberReading.h"
+#include "kml/NumberWriting.h"
 #include "nmea/FieldCutting.h"
 #include "nmea/MalformedText.h"
 #include "nmea/NmeaCoordinate.h"
@@ -102,6 +104,49 @@ void WriteTimeText(std::string_view rest, std::string& time) {
   time.insert(time.size() < 2 ? 0 : time.size() - 2, 1, ':');
 }
 
+// The system of the talker of `sentence` ("$GLGSV,..." gives GLONASS).
+SatelliteSystem TalkerSystem(std::string_view sentence) noexcept {
+  return sentence.size() >= 3 ? SystemOfTalker(sentence[1], sentence[2]) : SatelliteSystem::Other;
+}
+
+// The system that a GSA sentence lists: the one its system id names, when
+// it has one, else its talker's. The id is a nineteenth field, after the
+// VDOP and before the checksum.
+SatelliteSystem GsaSystem(std::string_view sentence) noexcept {
+  const std::string_view fields = sentence.substr(0, sentence.find('*'));
+  if (std::count(fields.begin(), fields.end(), ',') == 18) {
+    const std::string_view id = fields.substr(fields.rfind(',') + 1);
+    if (const auto system = SystemOfId(kml::ParseInteger(id).value_or(0))) return *system;
+  }
+  return TalkerSystem(sentence);
+}
+
+// A GSV message 1: a new group. Of the GP talker alone it replaces the whole
+// table; with every system it replaces the satellites of its own system.
+void StartSatelliteGroup(PositionRecord& record, bool allSystems, SatelliteSystem system) {
+  if (allSystems) {
+    std::erase_if(record.SatelliteTable,
+                  [system](const SatelliteEntry& entry) { return entry.System == system; });
+  } else {
+    record.SatelliteTable.clear();
+  }
+  record.SatelliteCount = static_cast<std::int32_t>(record.SatelliteTable.size());
+}
+
+// The satellites in view of one system's group; the record shows the sum
+// over the systems whose groups came in this epoch. An unreadable count
+// adds nothing.
+void NoteSatellitesInView(PositionRecord& record, SatelliteSystem system, std::string_view field) {
+  record.InViewOfSystem[static_cast<std::size_t>(system)] =
+      std::max(kml::ParseInteger(field).value_or(0), 0);
+  std::int64_t sum = 0;
+  for (const std::int32_t inView : record.InViewOfSystem) {
+    if (inView > 0) sum += inView;
+  }
+  record.SatellitesInView.clear();
+  kml::AppendInteger(record.SatellitesInView, sum);
+}
+
 }  // namespace
 
 void AdvanceEpoch(ConversionRun& run, std::string_view rest) {
@@ -130,7 +175,7 @@ void HandleRmc(ConversionRun& run) {
   SentenceRest sentence(run.SentenceText);
   AbsorbMalformedText([&] {
     std::string_view& rest = sentence.View();
-    if (!HasExpectedFieldCount(rest)) return;
+    if (!HasExpectedFieldCount(rest, run.Options.AllSatelliteSystems)) return;
     CutField(rest);  // tag
     AdvanceEpoch(run, rest);
     CutField(rest);  // time, already taken by AdvanceEpoch
@@ -148,7 +193,7 @@ void HandleGga(ConversionRun& run) {
   AbsorbMalformedText([&] {
     std::string_view& rest = sentence.View();
     PositionRecord& record = run.Record;
-    if (!HasExpectedFieldCount(rest)) return;
+    if (!HasExpectedFieldCount(rest, run.Options.AllSatelliteSystems)) return;
     CutField(rest);  // tag
     AdvanceEpoch(run, rest);
     CutField(rest);  // time
@@ -168,17 +213,27 @@ void HandleGga(ConversionRun& run) {
 
 // $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74
 //        total message inview, then four times: prn, elevation, azimuth, snr
+// NMEA 4.10 adds a signal id after the last satellite, which is not read.
 void HandleGsv(ConversionRun& run) {
   PositionRecord& record = run.Record;
+  const bool allSystems = run.Options.AllSatelliteSystems;
+  // Every system sends a group of its own; of the GP talker alone, the
+  // latest group is all there is.
+  const SatelliteSystem system = TalkerSystem(run.SentenceText);
+  const std::size_t tableSize = allSystems ? kAllSystemsSatelliteTableSize : kSatelliteTableSize;
   StarsToCommas(run.SentenceText);
   {
     SentenceRest sentence(run.SentenceText);
     std::string_view& rest = sentence.View();
     AbsorbMalformedText([&] {
-      CutField(rest);                                             // tag
-      CutField(rest);                                             // total number of messages
-      if (CutIntegerField(rest) == 1) record.SatelliteCount = 0;  // a new group
-      Keep(record.SatellitesInView, CutField(rest));
+      CutField(rest);  // tag
+      CutField(rest);  // total number of messages
+      if (CutIntegerField(rest) == 1) StartSatelliteGroup(record, allSystems, system);
+      if (allSystems) {
+        NoteSatellitesInView(record, system, CutField(rest));
+      } else {
+        Keep(record.SatellitesInView, CutField(rest));
+      }
       for (std::size_t pass = 0; pass < kPassesPerGsv; ++pass) {
         // An empty satellite number ends the satellites of this sentence.
         if (!NextFieldFilled(rest)) break;
@@ -187,11 +242,15 @@ void HandleGsv(ConversionRun& run) {
         entry.Elevation = CutIntegerField(rest);
         entry.Azimuth = CutIntegerField(rest);
         entry.Snr = CutIntegerField(rest);
+        if (allSystems) {
+          entry.Prn = ExtendedSatelliteNumber(system, entry.Prn);
+          entry.System = system;
+        }
         // A group whose first message was lost cannot overrun the table:
         // satellites beyond it are dropped.
-        if (record.SatelliteCount >= 0 &&
-            static_cast<std::size_t>(record.SatelliteCount) < kSatelliteTableSize) {
-          record.SatelliteTable[static_cast<std::size_t>(record.SatelliteCount++)] = entry;
+        if (record.SatelliteTable.size() < tableSize) {
+          record.SatelliteTable.push_back(entry);
+          record.SatelliteCount = static_cast<std::int32_t>(record.SatelliteTable.size());
         }
       }
     });
@@ -201,9 +260,17 @@ void HandleGsv(ConversionRun& run) {
 
 // $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39
 //        mode fix, then twelve satellite numbers, PDOP, HDOP, VDOP
+// NMEA 4.10 adds the system id after the VDOP ($GNGSA,...,2.1,3*hh).
 void HandleGsa(ConversionRun& run) {
   PositionRecord& record = run.Record;
-  record.UsedPrnSet.reset();
+  const bool allSystems = run.Options.AllSatelliteSystems;
+  // Of the GP talker alone every GSA sentence stands for the whole fix. With
+  // every system, each one lists the satellites of one system: the first of
+  // an epoch begins the set and the others add to it.
+  const bool beginsUsedSet = !allSystems || !record.UsedSetOfThisEpoch;
+  if (beginsUsedSet) record.UsedPrnSet.reset();
+  const SatelliteSystem system =
+      allSystems ? GsaSystem(run.SentenceText) : SatelliteSystem::Gps;
   StarsToCommas(run.SentenceText);
   {
     SentenceRest sentence(run.SentenceText);
@@ -212,7 +279,8 @@ void HandleGsa(ConversionRun& run) {
       CutField(rest);  // tag
       CutField(rest);  // mode
       CutField(rest);  // fix type
-      record.SatellitesUsed = 0;
+      if (beginsUsedSet) record.SatellitesUsed = 0;
+      record.UsedSetOfThisEpoch = true;
       for (std::size_t pass = 0; pass < kPassesPerGsa; ++pass) {
         // The first empty field ends the list of satellites used.
         if (rest.empty() || rest.front() == ',') break;
@@ -226,7 +294,14 @@ void HandleGsa(ConversionRun& run) {
         } else {
           prn = CutIntegerField(rest);
         }
-        if (prn >= 0 && prn <= 255) record.UsedPrnSet.set(static_cast<std::size_t>(prn));
+        if (allSystems) {
+          prn = ExtendedSatelliteNumber(system, prn);
+          if (prn >= 0 && static_cast<std::size_t>(prn) < kUsedPrnSetSize) {
+            record.UsedPrnSet.set(static_cast<std::size_t>(prn));
+          }
+        } else if (prn >= 0 && prn <= 255) {
+          record.UsedPrnSet.set(static_cast<std::size_t>(prn));
+        }
       }
     });
   }

@@ -1,8 +1,12 @@
 #include "nmea/SentenceInterpretation.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 #include <string_view>
 
+#include "nmea/FieldCutting.h"
 #include "nmea/SentenceHandlers.h"
 #include "platform/AsciiText.h"
 
@@ -20,28 +24,66 @@ constexpr std::uint64_t TagKey(std::string_view rest) noexcept {
   return key;
 }
 
+// The key of `rest` as if its talker were GP, when it begins with "$" and a
+// talker; 0 otherwise. Reads the kinds of every talker.
+std::uint64_t AnyTalkerKey(std::string_view rest) noexcept {
+  if (rest.size() < 6 || rest[0] != '$' || !IsTalker(rest[1], rest[2])) return 0;
+  char gp[6] = {'$', 'G', 'P', rest[3], rest[4], rest[5]};
+  return TagKey(std::string_view(gp, sizeof gp));
+}
+
 // The five kinds in the order they are tested.
 struct SentenceKind {
   std::uint64_t Key;
   void (*Handle)(ConversionRun&);
 };
 
+constexpr std::uint64_t kRmcKey = TagKey("$GPRMC");
+constexpr std::uint64_t kGgaKey = TagKey("$GPGGA");
+
 constexpr SentenceKind kSentenceKinds[] = {
-    {TagKey("$GPWPL"), HandleWpl}, {TagKey("$GPRMC"), HandleRmc}, {TagKey("$GPGGA"), HandleGga},
+    {TagKey("$GPWPL"), HandleWpl}, {kRmcKey, HandleRmc}, {kGgaKey, HandleGga},
     {TagKey("$GPGSV"), HandleGsv}, {TagKey("$GPGSA"), HandleGsa},
 };
+
+// Notes an RMC or GGA sentence of any talker, and the tag of one that the
+// GP-only reading passes over.
+void NotePositionSentence(SentenceCensus& census, std::string_view sentence, std::uint64_t key,
+                          bool anyTalker) {
+  if (key == kRmcKey || key == kGgaKey) {
+    census.PositionSentencesSeen = true;
+    return;
+  }
+  if (anyTalker) return;
+  const std::uint64_t otherKey = AnyTalkerKey(sentence);
+  if (otherKey != kRmcKey && otherKey != kGgaKey) return;
+  census.PositionSentencesSeen = true;
+  std::string tag(sentence.substr(0, 6));
+  for (char& c : tag) c = platform::UpperAscii(c);
+  std::vector<std::string>& tags = census.OtherTalkerTags;
+  if (tags.size() < SentenceCensus::kMaxOtherTalkerTags &&
+      std::find(tags.begin(), tags.end(), tag) == tags.end()) {
+    tags.push_back(std::move(tag));
+  }
+}
 
 }  // namespace
 
 // All five tests run, in this order, each on what the handlers before it left
-// of the sentence; only the GP talker is recognised.
+// of the sentence. Only the GP talker is recognised, unless every talker is
+// to be read.
 void InterpretSentence(ConversionRun& run) {
-  std::uint64_t key = TagKey(run.SentenceText);
+  const bool anyTalker = run.Options.AllSatelliteSystems;
+  const auto keyOf = [anyTalker](std::string_view rest) {
+    return anyTalker ? AnyTalkerKey(rest) : TagKey(rest);
+  };
+  std::uint64_t key = keyOf(run.SentenceText);
+  NotePositionSentence(run.Census, run.SentenceText, key, anyTalker);
   for (const SentenceKind& kind : kSentenceKinds) {
     if (key != kind.Key) continue;
     kind.Handle(run);
     // A handler cuts fields off the text, so the key is taken again after it.
-    key = TagKey(run.SentenceText);
+    key = keyOf(run.SentenceText);
   }
 }
 

@@ -1,5 +1,5 @@
-// The thirteen yes/no options that steer a conversion. Each field bears the
-// name of the stored value that keeps it between runs.
+// The yes/no options that steer a conversion. Each field bears the name of
+// the stored value that keeps it between runs.
 #pragma once
 
 #include <array>
@@ -21,6 +21,9 @@ struct ConversionOptions {
   bool IconInfo_HDOP = true;
   bool IconInfo_PositionOfSatellites = true;
   bool IconInfo_AvailableRecordSets = true;
+  // Reads the sentences of every talker ($GN, $GL, $GA, $GB, ...) and gathers
+  // the satellites of all systems into one epoch; off, only $GP is read.
+  bool AllSatelliteSystems = false;
 };
 
 // One option by its stored name, for the store, the menu and the command line.
@@ -30,8 +33,9 @@ struct OptionField {
 };
 
 // The options in their canonical order, which is also the order in which the
-// store loads and saves them.
-inline constexpr std::array<OptionField, 13> kOptionFields{{
+// store loads and saves them; new options go at the end, so that a store
+// without their values loads the others as before.
+inline constexpr std::array<OptionField, 14> kOptionFields{{
     {"DisplayGPSNoFixPositionsInTraces", &ConversionOptions::DisplayGPSNoFixPositionsInTraces},
     {"DisplayGPSNoFixPositionsAsWaypoints",
      &ConversionOptions::DisplayGPSNoFixPositionsAsWaypoints},
@@ -46,6 +50,7 @@ inline constexpr std::array<OptionField, 13> kOptionFields{{
     {"IconInfo_HDOP", &ConversionOptions::IconInfo_HDOP},
     {"IconInfo_PositionOfSatellites", &ConversionOptions::IconInfo_PositionOfSatellites},
     {"IconInfo_AvailableRecordSets", &ConversionOptions::IconInfo_AvailableRecordSets},
+    {"AllSatelliteSystems", &ConversionOptions::AllSatelliteSystems},
 }};
 
 // The option of that stored name (matched exactly), or nullptr.

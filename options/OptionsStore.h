@@ -21,7 +21,7 @@ inline constexpr std::string_view kOptionsKeyPath = "Software\\Kestrow\\Lorvane"
 void LoadOptions(ConversionOptions& options, platform::Registry& registry) noexcept;
 void LoadOptions(ConversionOptions& options) noexcept;
 
-// Writes all thirteen fields, in the canonical order, whether or not they
+// Writes all the fields, in the canonical order, whether or not they
 // changed. A write that fails stops the saving there: the values written
 // before it stay written. A key that cannot be opened gets nothing. Reports
 // nothing.

@@ -61,6 +61,7 @@ TEST_F(WindowTest, MenuTreeShowsTheDefaultOptionsOnAFirstStart) {
                 "    ( ) geometric height at this position",
                 "  ----",
                 "  [x] start Google Earth after conversion",
+                "  [ ] read all satellite systems (GN, GL, GA, GB, ...)",
                 "  ----",
                 "  Exit Lorvane",
                 "&Help",
@@ -72,13 +73,15 @@ TEST_F(WindowTest, CheckMarksShowTheStoredOptions) {
   optionsStore_.Values = {{"DisplayOpenStreetMapLayer", 1},
                           {"VelocityUnit_kmh", 0},
                           {"HeightRepresentsVelocity", 0},
-                          {"IconInfo_HDOP", 0}};
+                          {"IconInfo_HDOP", 0},
+                          {"AllSatelliteSystems", 1}};
   TLorvaneForm& form = OpenWindow();
   const std::vector<std::string> lines = DescribeMenuBar(*form.MainMenu);
   for (const std::string expected :
        {"  [x] display OpenStreetMap layer", "    ( ) Speed: km / h | Height: m",
         "    (*) Speed: mph | Height: feet", "    ( ) velocity at this position",
-        "    (*) geometric height at this position", "    [ ] HDOP", "    [x] time"}) {
+        "    (*) geometric height at this position", "    [ ] HDOP", "    [x] time",
+        "  [x] read all satellite systems (GN, GL, GA, GB, ...)"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
   }
 }
@@ -150,7 +153,7 @@ void ExpectStored(options::FakeRegistry& registry, const options::ConversionOpti
   }
 }
 
-TEST_F(WindowTest, ClosingSavesAllThirteenOptionsWhicheverWayItCloses) {
+TEST_F(WindowTest, ClosingSavesEveryOptionWhicheverWayItCloses) {
   const options::ConversionOptions wanted = Shuffled();
   enum class Way { CloseBox, ExitItem };
   for (const Way way : {Way::CloseBox, Way::ExitItem}) {

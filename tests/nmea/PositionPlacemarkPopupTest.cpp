@@ -127,7 +127,7 @@ TEST(PopupDescription, ShowsAltitudePlusSeparationInTheChosenUnit) {
 TEST(PopupDescription, WritesNumbersWithTheRegionalDecimalSeparator) {
   PositionRecord record = PopupRecord();
   record.SpeedKnots = "10";
-  record.SatelliteTable[0] = {7, 5, 6, 0};
+  record.SatelliteTable.push_back({7, 5, 6, 0});
   record.SatelliteCount = 1;
   const std::string description = Flush(record, {}, ",").Description();
   EXPECT_TRUE(Contains(description, "<BR>speed: 18,5 km/h<BR>height: 148,0 m<BR>"));
@@ -136,7 +136,7 @@ TEST(PopupDescription, WritesNumbersWithTheRegionalDecimalSeparator) {
 
 TEST(PopupDescription, LinksTheSatelliteViewWithTheSpeedAlwaysInKmh) {
   PositionRecord record = PopupRecord();
-  record.SatelliteTable[0] = {7, 5, 6, 0};
+  record.SatelliteTable.push_back({7, 5, 6, 0});
   record.SatelliteCount = 1;
   ConversionOptions options = OnlyPopupRow(&ConversionOptions::IconInfo_PositionOfSatellites);
   options.VelocityUnit_kmh = false;
@@ -175,7 +175,7 @@ TEST(AppendSatelliteList, GivesFiveNumbersPerListedSatellite) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list);
     PositionRecord record;
-    for (std::size_t i = 0; i < c.table.size(); ++i) record.SatelliteTable[i] = c.table[i];
+    record.SatelliteTable = c.table;
     for (const int prn : c.used) record.UsedPrnSet.set(static_cast<std::size_t>(prn));
     record.SatelliteCount = c.count;
     std::string list;
@@ -186,12 +186,11 @@ TEST(AppendSatelliteList, GivesFiveNumbersPerListedSatellite) {
 
 TEST(AppendSatelliteList, StopsAtTheEndOfTheTable) {
   PositionRecord record;
+  record.SatelliteTable.resize(3);
   record.SatelliteCount = 40;
   std::string list;
   AppendSatelliteList(list, record);
-  std::string expected;
-  for (std::size_t i = 0; i < kSatelliteTableSize; ++i) expected += "0,0,0,0,0,";
-  EXPECT_EQ(list, expected);
+  EXPECT_EQ(list, "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,");
 }
 
 struct HostileCase {
@@ -207,13 +206,13 @@ TEST(WritePositionPlacemark, WritesTextsFromTheLogInTheSafeFormForTheirPlace) {
   markup.Altitude = "1 <x>";
   markup.GeoidSeparation = "a&b";
   markup.RecordSets = "RMC <b>";
-  markup.SatelliteTable[0] = {7, 5, 6, 0};
+  markup.SatelliteTable.push_back({7, 5, 6, 0});
   markup.SatelliteCount = 1;
 
   PositionRecord controls = PopupRecord();
   controls.Time = std::string("1\x01:34:00");
   controls.Hdop = std::string("0.9\x01\x1f");
-  controls.SatelliteTable[0] = {7, 5, 6, 0};
+  controls.SatelliteTable.push_back({7, 5, 6, 0});
   controls.SatelliteCount = 1;
 
   const std::vector<HostileCase> cases = {
@@ -245,7 +244,7 @@ TEST(WritePositionPlacemark, WritesTextsFromTheLogInTheSafeFormForTheirPlace) {
 TEST(WritePositionPlacemark, WritesLongTextsWhole) {
   PositionRecord record = PopupRecord();
   record.Hdop = std::string(3000, '7');
-  record.SatelliteTable[0] = {7, 5, 6, 0};
+  record.SatelliteTable.push_back({7, 5, 6, 0});
   record.SatelliteCount = 1;
   const Flushed flushed = Flush(record);
   EXPECT_TRUE(Contains(flushed.positions, "HDOP: " + record.Hdop + "<P>"));

@@ -37,8 +37,8 @@ TEST(WritePositionPlacemark, WritesTheWholePlacemarkAndBothTrackPoints) {
   record.SatellitesInView = "08";
   record.RecordSets = "RMC GGA GSV GSA ";
   record.SatellitesUsed = 5;
-  record.SatelliteTable[0] = {5, 45, 120, 38};
-  record.SatelliteTable[1] = {12, 10, 300, 0};
+  record.SatelliteTable.push_back({5, 45, 120, 38});
+  record.SatelliteTable.push_back({12, 10, 300, 0});
   record.SatelliteCount = 2;
   record.UsedPrnSet.set(5);
   const PositionRecord before = record;

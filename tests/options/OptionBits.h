@@ -1,4 +1,4 @@
-// The options as 13 digits in the canonical order, 1 for true, so that a
+// The options as one digit each in the canonical order, 1 for true, so that a
 // failing comparison shows at a glance which fields differ.
 #pragma once
 
@@ -23,7 +23,7 @@ inline ConversionOptions FromBits(std::string_view bits) {
   return options;
 }
 
-//                                   1234567890123
-inline constexpr std::string_view kDefaults = "1101111111111";
+//                                   12345678901234
+inline constexpr std::string_view kDefaults = "11011111111110";
 
 }  // namespace lorvane::options

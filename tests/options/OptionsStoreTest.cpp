@@ -24,7 +24,7 @@ std::string StoreWith(std::string_view valueLines) {
   return std::string(kHeader) + "\n" + std::string(kKeyLine) + std::string(valueLines) + "\n";
 }
 
-// The thirteen lines that a save writes for these options.
+// The lines that a save writes for these options, one per option.
 std::string SavedLines(std::string_view bits) {
   std::string lines;
   for (std::size_t i = 0; i < kOptionFields.size(); ++i) {
@@ -47,14 +47,14 @@ TEST(LoadOptions, ReadsWhatTheStoreHolds) {
       {"first start, no key", std::nullopt, kDefaults},
       {"a store of other programs only",
        std::string(kHeader) + "[HKEY_CURRENT_USER\\Software\\Other]\n", kDefaults},
-      {"mph", StoreWith("\"VelocityUnit_kmh\"=dword:00000000\n"), "1101011111111"},
+      {"mph", StoreWith("\"VelocityUnit_kmh\"=dword:00000000\n"), "11010111111110"},
       {"geometric height", StoreWith("\"HeightRepresentsVelocity\"=dword:00000000\n"),
-       "1101101111111"},
-      {"7 is true", StoreWith("\"DisplayOpenStreetMapLayer\"=dword:00000007\n"), "1111111111111"},
+       "11011011111110"},
+      {"7 is true", StoreWith("\"DisplayOpenStreetMapLayer\"=dword:00000007\n"), "11111111111110"},
       {"only some values",
        StoreWith("\"IconInfo_HDOP\"=dword:00000000\n"
                  "\"DisplayGPSNoFixPositionsAsWaypoints\"=dword:00000000\n"),
-       "1001111111011"},
+       "10011111110110"},
       {"IconInfo_Time as a string",
        StoreWith("\"DisplayGPSNoFixPositionsInTraces\"=dword:00000000\n"
                  "\"DisplayGPSNoFixPositionsAsWaypoints\"=dword:00000000\n"
@@ -69,14 +69,21 @@ TEST(LoadOptions, ReadsWhatTheStoreHolds) {
                  "\"IconInfo_HDOP\"=dword:00000000\n"
                  "\"IconInfo_PositionOfSatellites\"=dword:00000000\n"
                  "\"IconInfo_AvailableRecordSets\"=dword:00000000\n"),
-       "0010001111111"},
+       "00100011111110"},
       {"a number too long for 32 bits stops the loading too",
        StoreWith("\"VelocityUnit_kmh\"=dword:00000000\n"
                  "\"IconInfo_Time\"=hex(4):00,00,00,00,00\n"
                  "\"IconInfo_Speed\"=dword:00000000\n"),
-       "1101011111111"},
+       "11010111111110"},
+      // A store of the thirteen older options leaves the fourteenth off.
+      {"every system read", StoreWith("\"AllSatelliteSystems\"=dword:00000001\n"),
+       "11011111111111"},
+      {"a bad value stops the loading before the fourteenth",
+       StoreWith(
+           "\"IconInfo_AvailableRecordSets\"=\"x\"\n\"AllSatelliteSystems\"=dword:00000001\n"),
+       "11011111111110"},
       {"a removed value is a missing one",
-       StoreWith("\"VelocityUnit_kmh\"=-\n\"IconInfo_Speed\"=dword:00000000\n"), "1101111011111"},
+       StoreWith("\"VelocityUnit_kmh\"=-\n\"IconInfo_Speed\"=dword:00000000\n"), "11011110111110"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,7 +106,7 @@ TEST(LoadOptions, ReadsWhatTheStoreHolds) {
   }
 }
 
-TEST(SaveOptions, WritesAllThirteenEvenWhenNothingChanged) {
+TEST(SaveOptions, WritesEveryOptionEvenWhenNothingChanged) {
   ScopedTempFolder folder;
   const std::string path = folder.Path() + "registry.reg";
   platform::FileRegistry registry(path);
@@ -121,8 +128,8 @@ TEST(SaveOptions, AStringValueIsWrittenBackAsANumberAndThenLoads) {
 
   ConversionOptions options;
   LoadOptions(options, registry);
-  EXPECT_EQ(Bits(options), "1101011111111");  // the speed stayed at its default
-  options.IconInfo_Height = false;            // a click in the menu
+  EXPECT_EQ(Bits(options), "11010111111110");  // the speed stayed at its default
+  options.IconInfo_Height = false;             // a click in the menu
   SaveOptions(options, registry);
   // Each value kept its place; the string became a number.
   EXPECT_EQ(ReadFileBytes(path),
@@ -138,12 +145,13 @@ TEST(SaveOptions, AStringValueIsWrittenBackAsANumberAndThenLoads) {
                       "\"IconInfo_NumberOfSatellites\"=dword:00000001\n"
                       "\"IconInfo_HDOP\"=dword:00000001\n"
                       "\"IconInfo_PositionOfSatellites\"=dword:00000001\n"
-                      "\"IconInfo_AvailableRecordSets\"=dword:00000001\n"));
+                      "\"IconInfo_AvailableRecordSets\"=dword:00000001\n"
+                      "\"AllSatelliteSystems\"=dword:00000000\n"));
 
-  // The next start reads all thirteen, the last one included.
-  ConversionOptions next = FromBits("0010000000000");
+  // The next start reads all of them, the last one included.
+  ConversionOptions next = FromBits("00100000000000");
   LoadOptions(next, registry);
-  EXPECT_EQ(Bits(next), "1101011101111");
+  EXPECT_EQ(Bits(next), "11010111011110");
 }
 
 TEST(LoadOptions, AsksInTheCanonicalOrderAndStopsAtAValueOfAnotherType) {
@@ -154,7 +162,7 @@ TEST(LoadOptions, AsksInTheCanonicalOrderAndStopsAtAValueOfAnotherType) {
                      {"IconInfo_Height", 0u}};
   ConversionOptions options;
   LoadOptions(options, registry);
-  EXPECT_EQ(Bits(options), "1101101111111");
+  EXPECT_EQ(Bits(options), "11011011111110");
   EXPECT_EQ(registry.Calls, (std::vector<std::string>{
                                 "open Software\\Kestrow\\Lorvane",
                                 "exists DisplayGPSNoFixPositionsInTraces",
@@ -175,7 +183,7 @@ TEST(LoadOptions, AsksInTheCanonicalOrderAndStopsAtAValueOfAnotherType) {
 TEST(SaveOptions, WritesInTheCanonicalOrderAndStopsAtAFailedWrite) {
   FakeRegistry registry;
   registry.FailingWrite = "VelocityUnit_kmh";
-  SaveOptions(FromBits("0110011111111"), registry);
+  SaveOptions(FromBits("01100111111110"), registry);
   EXPECT_EQ(registry.Calls, (std::vector<std::string>{
                                 "open Software\\Kestrow\\Lorvane",
                                 "write DisplayGPSNoFixPositionsInTraces=0",
@@ -190,9 +198,9 @@ TEST(SaveOptions, WritesInTheCanonicalOrderAndStopsAtAFailedWrite) {
 TEST(OptionsStore, AKeyThatCannotBeOpenedChangesNothing) {
   FakeRegistry registry;
   registry.OpenFails = true;
-  ConversionOptions options = FromBits("0010000000000");
+  ConversionOptions options = FromBits("00100000000000");
   LoadOptions(options, registry);
-  EXPECT_EQ(Bits(options), "0010000000000");
+  EXPECT_EQ(Bits(options), "00100000000000");
   SaveOptions(options, registry);
   EXPECT_EQ(registry.Calls, (std::vector<std::string>{"open Software\\Kestrow\\Lorvane",
                                                       "open Software\\Kestrow\\Lorvane"}));

@@ -1,0 +1,21 @@
+// What a conversion saw of the sentences that make positions: enough to tell
+// the user why a log gave none.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lorvane::nmea {
+
+struct SentenceCensus {
+  // Whether any RMC or GGA sentence came, of any talker, whole or not.
+  bool PositionSentencesSeen = false;
+  // The tags of the RMC and GGA sentences passed over because only the GP
+  // talker is read ("$GNRMC", "$GNGGA"), upper-cased, each once, in the
+  // order they first came; at most kMaxOtherTalkerTags of them.
+  std::vector<std::string> OtherTalkerTags;
+
+  static constexpr std::size_t kMaxOtherTalkerTags = 8;
+};
+
+}  // namespace lorvane::nmea
