@@ -70,6 +70,12 @@ bool HasFix(const PositionRecord& record) noexcept {
   return kml::ParseDecimal(record.Longitude) != 0.0 && kml::ParseDecimal(record.Latitude) != 0.0;
 }
 
+// Whether either coordinate reads as something other than 0: a position on
+// the equator or the prime meridian has one.
+bool HasAnyCoordinate(const PositionRecord& record) noexcept {
+  return kml::ParseDecimal(record.Longitude) != 0.0 || kml::ParseDecimal(record.Latitude) != 0.0;
+}
+
 // `count` characters of `text` from `start`, fewer at its end, none beyond.
 std::string_view Piece(std::string_view text, std::size_t start, std::size_t count) noexcept {
   return start >= text.size() ? std::string_view() : text.substr(start, count);
@@ -237,11 +243,15 @@ void WritePositionPlacemark(PositionOutput& output, PositionRecord& record) {
   ResolveCoordinates(record);
   const DerivedValues values = DeriveValues(output.Options, record);
   const bool hasFix = HasFix(record);
+  // No RMC or GGA sentence of that second had coordinates: the position is
+  // counted but drawn nowhere, where a point at 0 deg, 0 deg would pull both
+  // tracks to the Gulf of Guinea and back.
+  const bool drawn = hasFix || HasAnyCoordinate(record);
 
-  if (hasFix || output.Options.DisplayGPSNoFixPositionsAsWaypoints) {
+  if (drawn && (hasFix || output.Options.DisplayGPSNoFixPositionsAsWaypoints)) {
     WritePlacemark(output, record, values, text);
   }
-  if (hasFix || output.Options.DisplayGPSNoFixPositionsInTraces) {
+  if (drawn && (hasFix || output.Options.DisplayGPSNoFixPositionsInTraces)) {
     // The plain track lies on the ground; the profile track at the icon's height.
     AppendTrackPoint(output.PlainTrackSection, record, 0, text);
     AppendTrackPoint(output.ProfileTrackSection, record, values.IconElevation, text);

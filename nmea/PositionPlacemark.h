@@ -12,7 +12,9 @@ namespace lorvane::nmea {
 // Writes `record` (a finished epoch) as a placemark into PositionsSection
 // (when it has a fix, or no-fix positions are shown as waypoints) and as one
 // point of each track (when it has a fix, or no-fix positions are shown in
-// the traces), and adds to the counters and sums of `output`. Of the record
+// the traces), and adds to the counters and sums of `output`. A position
+// whose coordinates both read 0 is drawn nowhere, whatever the options say;
+// it is counted, and its values stay out of the sums. Of the record
 // only its coordinates change, from the receiver's texts to degrees.
 // Unreadable numbers never stop it; an error while the placemark is written
 // closes it with "</Placemark>" and is passed on.

@@ -121,6 +121,17 @@ SatelliteSystem GsaSystem(std::string_view sentence) noexcept {
   return TalkerSystem(sentence);
 }
 
+// How many satellites a GSV sentence can list when every talker is read. A
+// field after the last whole satellite is the signal id of NMEA 4.10, not
+// the number of one more satellite.
+std::size_t GsvPasses(std::string_view sentence) noexcept {
+  const std::string_view fields = sentence.substr(0, sentence.find('*'));
+  const auto commas = static_cast<std::size_t>(std::count(fields.begin(), fields.end(), ','));
+  // Four fields before the satellites: tag, total, message, in view.
+  if (commas >= 4 && (commas - 3) % 4 == 1) return std::min((commas - 3) / 4, kPassesPerGsv);
+  return kPassesPerGsv;
+}
+
 // A GSV message 1: a new group. Of the GP talker alone it replaces the whole
 // table; with every system it replaces the satellites of its own system.
 void StartSatelliteGroup(PositionRecord& record, bool allSystems, SatelliteSystem system) {
@@ -221,6 +232,7 @@ void HandleGsv(ConversionRun& run) {
   // latest group is all there is.
   const SatelliteSystem system = TalkerSystem(run.SentenceText);
   const std::size_t tableSize = allSystems ? kAllSystemsSatelliteTableSize : kSatelliteTableSize;
+  const std::size_t passes = allSystems ? GsvPasses(run.SentenceText) : kPassesPerGsv;
   StarsToCommas(run.SentenceText);
   {
     SentenceRest sentence(run.SentenceText);
@@ -234,7 +246,7 @@ void HandleGsv(ConversionRun& run) {
       } else {
         Keep(record.SatellitesInView, CutField(rest));
       }
-      for (std::size_t pass = 0; pass < kPassesPerGsv; ++pass) {
+      for (std::size_t pass = 0; pass < passes; ++pass) {
         // An empty satellite number ends the satellites of this sentence.
         if (!NextFieldFilled(rest)) break;
         SatelliteEntry entry;

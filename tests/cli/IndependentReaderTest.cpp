@@ -29,6 +29,24 @@ std::map<std::string, int> LayerFeatureCounts(const std::string& document) {
   return counts;
 }
 
+// The seconds of `log` whose RMC and GGA sentences carry no latitude at all:
+// positions without coordinates, which are drawn nowhere.
+int SecondsWithoutCoordinates(const std::string& log) {
+  std::map<std::string, bool> located;  // by the time field
+  std::istringstream lines(log);
+  std::string line;
+  const std::regex sentence(R"(\$GP(RMC|GGA),([0-9]{6})[^,]*,(?:[AV],)?([^,]*),.*)");
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::smatch match;
+    if (!std::regex_match(line, match, sentence)) continue;
+    located[match[2]] = located[match[2]] || !match[3].str().empty();
+  }
+  int without = 0;
+  for (const auto& [second, hasCoordinates] : located) without += hasCoordinates ? 0 : 1;
+  return without;
+}
+
 int CountOccurrences(const std::string& text, const std::string& what) {
   int count = 0;
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
@@ -36,8 +54,8 @@ int CountOccurrences(const std::string& text, const std::string& what) {
 }
 
 // The sample drive, converted by the command-line tool, read back by an
-// independent KML reader: one point per position and per waypoint, and the
-// two tracks.
+// independent KML reader: one point per position that has coordinates and
+// per waypoint, and the two tracks.
 TEST(IndependentReader, ReadsOneFeaturePerPositionAndWaypoint) {
   if (!platform::RegularFileExists(kOgrInfo)) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
   support::ScopedTempFolder folder;
@@ -55,7 +73,9 @@ TEST(IndependentReader, ReadsOneFeaturePerPositionAndWaypoint) {
   EXPECT_EQ(support::XmlProblem(support::ReadFileBytes(document)), "");
 
   const auto counts = LayerFeatureCounts(document);
-  EXPECT_EQ(counts.at("Positions"), positions);  // with the defaults every position is shown
+  // With the defaults every position with coordinates is shown.
+  EXPECT_EQ(SecondsWithoutCoordinates(log), 10);
+  EXPECT_EQ(counts.at("Positions"), positions - SecondsWithoutCoordinates(log));
   EXPECT_EQ(counts.at("Waypoints"), CountOccurrences(log, "$GPWPL"));
   EXPECT_EQ(counts.at("GPS-Track by Lorvane"), 2);
 }

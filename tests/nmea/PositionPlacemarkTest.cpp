@@ -119,11 +119,17 @@ struct FixCase {
 
 TEST(WritePositionPlacemark, WritesPositionsWithoutAFixOnlyWhereTheOptionsAsk) {
   const FixCase cases[] = {
+      // No coordinates at all that second: drawn nowhere, whatever the options.
       {"0", "0", false, false, false, false},
-      {"0", "0", false, true, false, true},
-      {"0", "0", true, false, true, false},
-      {"0", "0", true, true, true, true},
+      {"0", "0", false, true, false, false},
+      {"0", "0", true, false, false, false},
+      {"0", "0", true, true, false, false},
+      {"-0.0", "east", true, true, false, false},
+      // One coordinate 0 is a position without a fix: the options decide.
       {"0", "48.1173", false, false, false, false},
+      {"0", "48.1173", true, false, true, false},
+      {"11.5", "0", false, true, false, true},
+      {"11.5", "0", true, true, true, true},
       {"11.5", "0", false, false, false, false},
       {"-0.0", "48.1173", false, false, false, false},
       {"east", "48.1173", false, false, false, false},

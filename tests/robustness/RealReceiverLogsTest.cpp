@@ -1,7 +1,10 @@
 // Logs captured from real receivers by other projects, kept beside the
-// repository (never in it): each converts to a well-formed document, and an
+// repository (never in it): each converts to a well-formed document with as
+// many positions as its seconds, counted here without the converter; an
 // independent KML reader (GDAL's ogrinfo) finds one point per position
-// placemark and per waypoint, and the two tracks through every position.
+// placemark and per waypoint, and the two tracks through every drawn
+// position. Of the GP talker alone some logs give nothing; with every
+// talker read, each of them converts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 
 #include "platform/FileSystem.h"
 #include "robustness/DocumentPlacemarks.h"
+#include "robustness/EpochCount.h"
 #include "support/DocumentChecks.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
@@ -70,42 +74,53 @@ TEST(RealReceiverLogs, ConvertAndReadBackWithTheirPointsAndTracks) {
   const std::vector<fs::path> logs = CorpusLogs();
   ASSERT_FALSE(logs.empty());
 
-  int allPositions = 0;
-  for (const fs::path& source : logs) {
-    SCOPED_TRACE(source.filename().string());
-    support::ScopedTempFolder folder;
-    const std::string bytes = ReadFileBytes(source.string());
-    const std::string log = folder.WriteFile(source.filename().string(), bytes);
-    const std::string document = log + ".kml";
+  int allPositions[2] = {0, 0};
+  for (const bool allSystems : {false, true}) {
+    for (const fs::path& source : logs) {
+      SCOPED_TRACE(source.filename().string() + (allSystems ? ", every talker" : ", GP only"));
+      support::ScopedTempFolder folder;
+      const std::string bytes = ReadFileBytes(source.string());
+      const std::string log = folder.WriteFile(source.filename().string(), bytes);
+      const std::string document = log + ".kml";
 
-    const auto result = support::RunProgram(LORVANE_CONVERT_PROGRAM, {"--defaults", log});
-    int count = 0;
-    if (result.exitCode == 0) {
-      std::smatch match;
-      ASSERT_TRUE(std::regex_match(result.out, match, std::regex("(.*)\t([0-9]+)\n")))
-          << result.out;
-      EXPECT_EQ(match[1], document);
-      count = std::stoi(match[2]);
-    } else {
-      EXPECT_EQ(result.err, log + ": Error: No NMEA data found in file.\n");
+      std::vector<std::string> arguments = {"--defaults", log};
+      if (allSystems) arguments.insert(arguments.begin() + 1, {"--option", "AllSatelliteSystems=on"});
+      const auto result = support::RunProgram(LORVANE_CONVERT_PROGRAM, arguments);
+      const robustness::EpochCount expected = robustness::CountEpochs(bytes, allSystems);
+      int count = 0;
+      if (result.exitCode == 0) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(result.out, match, std::regex("(.*)\t([0-9]+)\n")))
+            << result.out;
+        EXPECT_EQ(match[1], document);
+        count = std::stoi(match[2]);
+      } else {
+        EXPECT_FALSE(allSystems) << result.err;
+        EXPECT_EQ(result.err.rfind(log + ": Error: No NMEA data found in file.\n", 0), 0u)
+            << result.err;
+      }
+      EXPECT_EQ(count, expected.epochs);
+      allPositions[allSystems ? 1 : 0] += count;
+
+      const std::string text = ReadFileBytes(document);
+      EXPECT_EQ(support::XmlProblem(text), "");
+      const robustness::DocumentPlacemarks placemarks = robustness::CountPlacemarks(text);
+      // With the default options every position with coordinates is shown,
+      // with or without a fix.
+      const int drawn = count - expected.withoutCoordinates;
+      EXPECT_EQ(placemarks.positions, drawn);
+      EXPECT_EQ(placemarks.tracks, 2);
+      EXPECT_EQ(placemarks.waypoints, Occurrences(bytes, "$GPWPL"));
+
+      const ReaderFeatures features = ReadFeatures(document);
+      EXPECT_EQ(features.points, placemarks.positions + placemarks.waypoints);
+      EXPECT_EQ(features.lineStringPoints, (std::vector<int>{drawn, drawn}));
     }
-    allPositions += count;
-
-    const std::string text = ReadFileBytes(document);
-    EXPECT_EQ(support::XmlProblem(text), "");
-    const robustness::DocumentPlacemarks placemarks = robustness::CountPlacemarks(text);
-    // With the default options every position is shown, with or without a fix.
-    EXPECT_EQ(placemarks.positions, count);
-    EXPECT_EQ(placemarks.tracks, 2);
-    EXPECT_EQ(placemarks.waypoints, Occurrences(bytes, "$GPWPL"));
-
-    const ReaderFeatures features = ReadFeatures(document);
-    EXPECT_EQ(features.points, placemarks.positions + placemarks.waypoints);
-    EXPECT_EQ(features.lineStringPoints, (std::vector<int>{count, count}));
   }
   // The logs hold thousands of positions between them; none at all would
-  // mean that the test looked at nothing.
-  EXPECT_GT(allPositions, 1000);
+  // mean that the test looked at nothing. Every talker gives more.
+  EXPECT_GT(allPositions[0], 1000);
+  EXPECT_GT(allPositions[1], allPositions[0]);
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#include "robustness/EpochCount.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace lorvane::robustness {
+namespace {
+
+// Whether a coordinate field says nothing: empty, or digits that are all 0.
+bool IsNoCoordinate(std::string_view field) {
+  return std::all_of(field.begin(), field.end(), [](char c) { return c == '0' || c == '.'; });
+}
+
+std::string_view Field(std::string_view sentence, int index) {
+  for (int i = 0; i < index; ++i) {
+    const std::size_t comma = sentence.find(',');
+    if (comma == std::string_view::npos) return {};
+    sentence.remove_prefix(comma + 1);
+  }
+  return sentence.substr(0, std::min(sentence.find(','), sentence.find('*')));
+}
+
+}  // namespace
+
+EpochCount CountEpochs(std::string_view log, bool anyTalker) {
+  EpochCount count;
+  std::string lastTime;
+  bool lastWithout = false;
+  bool any = false;
+  // A sentence runs from one '$' to the next; only printable bytes but '#'
+  // belong to it. The last byte of the log never does.
+  log = log.substr(0, log.empty() ? 0 : log.size() - 1);
+  for (std::size_t start = log.find('$'); start != std::string_view::npos;) {
+    const std::size_t end = log.find('$', start + 1);
+    std::string sentence;
+    for (char c : log.substr(start, end == std::string_view::npos ? end : end - start)) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte >= 0x20 && byte <= 0x7F && byte != '#') sentence += static_cast<char>(std::toupper(byte));
+    }
+    start = end;
+    if (sentence.size() < 6 || !std::isalpha(static_cast<unsigned char>(sentence[1])) ||
+        !std::isalpha(static_cast<unsigned char>(sentence[2])) || sentence[1] == 'P') {
+      continue;
+    }
+    if (!anyTalker && sentence.compare(1, 2, "GP") != 0) continue;
+    const std::string kind = sentence.substr(3, 3);
+    const auto commas = std::count(sentence.begin(), sentence.end(), ',');
+    const bool rmc = kind == "RMC" && commas >= 11 && commas <= 13;
+    const bool gga = kind == "GGA" && commas == 14;
+    if (!rmc && !gga) continue;
+    const std::string_view time = Field(sentence, 1);
+    const std::string second(time.substr(0, time.find('.')));
+    // RMC has its status before the coordinates.
+    const int latitude = rmc ? 3 : 2;
+    const bool without = IsNoCoordinate(Field(sentence, latitude)) &&
+                         IsNoCoordinate(Field(sentence, latitude + 2));
+    if (!any || second != lastTime) {
+      if (any && lastWithout) ++count.withoutCoordinates;
+      ++count.epochs;
+      any = true;
+      lastTime = second;
+    }
+    lastWithout = without;
+  }
+  if (any && lastWithout) ++count.withoutCoordinates;
+  return count;
+}
+
+}  // namespace lorvane::robustness
