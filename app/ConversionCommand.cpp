@@ -3,6 +3,19 @@
 #include "conversion/DesktopHandOver.h"
 
 namespace lorvane::app {
+namespace {
+
+// How the user of the window turns on reading every talker.
+constexpr std::string_view kReadAllTalkers = "turn on Options > read all satellite systems";
+
+}  // namespace
+
+std::string FailureMessage(const conversion::ConversionOutcome& outcome) {
+  std::string text(outcome.Message);
+  const std::string reason = conversion::ReasonLine(outcome, kReadAllTalkers);
+  if (!reason.empty()) text += "\n" + reason;
+  return text;
+}
 
 conversion::ConversionOutcome ConvertAndOpen(const std::string& logPath,
                                              const options::ConversionOptions& options,
@@ -13,7 +26,7 @@ conversion::ConversionOutcome ConvertAndOpen(const std::string& logPath,
   conversion::ConversionOutcome outcome =
       conversion::ConvertLog(logPath, options, progress, placement);
   if (outcome.Status != conversion::ConversionStatus::Converted) {
-    messages.ShowMessage(std::string(outcome.Message), caption);
+    messages.ShowMessage(FailureMessage(outcome), caption);
   } else {
     shell.Open(conversion::OpenTarget(outcome.DocumentPath, options));
   }

@@ -13,6 +13,10 @@
 
 namespace lorvane::app {
 
+// The message box's text for a conversion that gave no document: its one
+// message and, where the reason is known, the reason on a second line.
+std::string FailureMessage(const conversion::ConversionOutcome& outcome);
+
 // Converts the log at `logPath` and then, on success, opens the document
 // (`StartGoogleEarthAfterConversion`) or its folder through `shell`; on
 // failure shows the outcome's one message with `caption` and opens nothing.

@@ -11,6 +11,19 @@
 #include "platform/Terminal.h"
 
 namespace lorvane::cli {
+namespace {
+
+// How the user of this tool turns on reading every talker.
+constexpr std::string_view kReadAllTalkers = "turn on --option AllSatelliteSystems=on";
+
+}  // namespace
+
+std::string FailureText(const std::string& logPath, const conversion::ConversionOutcome& outcome) {
+  std::string text = logPath + ": " + std::string(outcome.Message) + '\n';
+  const std::string reason = conversion::ReasonLine(outcome, kReadAllTalkers);
+  if (!reason.empty()) text += "  " + reason + '\n';
+  return text;
+}
 
 options::ConversionOptions EffectiveOptions(const CommandLine& command,
                                             platform::Registry& registry) {
@@ -48,7 +61,7 @@ int RunConversions(const CommandLine& command, std::ostream& out, std::ostream& 
       if (command.Open)
         platform::OpenWithDesktop(conversion::OpenTarget(outcome.DocumentPath, options));
     } else {
-      display.Print(err, command.Logs[index] + ": " + std::string(outcome.Message) + '\n');
+      display.Print(err, FailureText(command.Logs[index], outcome));
     }
   };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/CommandLine.h"
+#include "conversion/LogConversion.h"
 #include "options/ConversionOptions.h"
 #include "platform/RegistryKey.h"
 
@@ -19,6 +20,10 @@ options::ConversionOptions EffectiveOptions(const CommandLine& command,
                                             platform::Registry& registry);
 // The same with the current user's store.
 options::ConversionOptions EffectiveOptions(const CommandLine& command);
+
+// What stderr shows for a log that did not convert: "log: message" and,
+// where the reason is known, the reason on a second line, indented.
+std::string FailureText(const std::string& logPath, const conversion::ConversionOutcome& outcome);
 
 // Converts every log of the command line, up to command.Jobs at once, with
 // the options read once before the first one starts. Prints one line on

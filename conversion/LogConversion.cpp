@@ -1,7 +1,9 @@
 #include "conversion/LogConversion.h"
 
 #include <exception>
+#include <optional>
 
+#include "conversion/FailureReason.h"
 #include "kml/WrittenDocument.h"
 #include "navilog/NaviLogConversion.h"
 #include "nmea/NmeaLogConversion.h"
@@ -9,12 +11,18 @@
 
 namespace lorvane::conversion {
 
-ConversionOutcome FailedOutcome(std::string detail) {
+ConversionOutcome FailedOutcome(std::string detail, std::string reason) {
   ConversionOutcome outcome;
   outcome.Status = ConversionStatus::Failed;
   outcome.Message = kParsingErrorMessage;
   outcome.Detail = std::move(detail);
+  outcome.Reason = std::move(reason);
   return outcome;
+}
+
+std::string ReasonLine(const ConversionOutcome& outcome, std::string_view readAllTalkers) {
+  if (!outcome.OtherTalkersOnly) return outcome.Reason;
+  return outcome.Reason + ": " + std::string(readAllTalkers);
 }
 
 bool IsNaviLogPath(std::string_view logPath) noexcept {
@@ -26,9 +34,17 @@ ConversionOutcome ConvertLog(const std::string& logPath, const options::Conversi
                              const util::PlacementSystem& placement) {
   const bool naviLog = IsNaviLogPath(logPath);
   kml::WrittenDocument written;
+  std::optional<nmea::SentenceCensus> census;
   try {
-    written = naviLog ? navilog::ConvertNaviLog(logPath, placement)
-                      : nmea::ConvertNmeaLog(logPath, options, progress, placement);
+    if (naviLog) {
+      written = navilog::ConvertNaviLog(logPath, placement);
+    } else {
+      nmea::NmeaConversion converted = nmea::ConvertNmeaLog(logPath, options, progress, placement);
+      census = std::move(converted.Census);
+      written = std::move(converted);
+    }
+  } catch (const platform::ConversionError& error) {
+    return FailedOutcome(error.what(), ReasonOfError(error));
   } catch (const std::exception& error) {
     return FailedOutcome(error.what());
   }
@@ -38,6 +54,7 @@ ConversionOutcome ConvertLog(const std::string& logPath, const options::Conversi
   if (outcome.Count == 0) {
     outcome.Status = ConversionStatus::NoData;
     outcome.Message = naviLog ? kNoNaviLogDataMessage : kNoNmeaDataMessage;
+    outcome.Reason = ReasonOfNoData(logPath, census ? &*census : nullptr, outcome.OtherTalkersOnly);
     return outcome;
   }
   outcome.Status = ConversionStatus::Converted;

@@ -31,10 +31,21 @@ struct ConversionOutcome {
   std::string_view Message;
   // What the error said, for a Failed outcome.
   std::string Detail;
+  // Why, where it is known: the second line of the message (see ReasonLine).
+  std::string Reason;
+  // The log holds RMC or GGA sentences of other talkers only, which the
+  // option AllSatelliteSystems would read.
+  bool OtherTalkersOnly = false;
 };
 
-// The outcome of a conversion that raised an error saying `detail`.
-ConversionOutcome FailedOutcome(std::string detail);
+// The second line of the outcome's message: its reason, completed for a log
+// of other talkers only by `readAllTalkers`, how the user turns on reading
+// them in this front end. Empty when no reason is known.
+std::string ReasonLine(const ConversionOutcome& outcome, std::string_view readAllTalkers);
+
+// The outcome of a conversion that raised an error saying `detail`, for the
+// reason `reason`.
+ConversionOutcome FailedOutcome(std::string detail, std::string reason = {});
 
 // True when the log goes to the navigation-log converter: its path,
 // upper-cased in ASCII, contains ".NAVI.LOG" anywhere.

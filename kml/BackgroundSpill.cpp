@@ -10,8 +10,9 @@ BackgroundSpill::BackgroundSpill(std::unique_ptr<SpillStore> store) : store_(std
   try {
     writer_ = std::thread([this] { WriteLoop(); });
   } catch (const std::system_error& error) {
-    throw platform::ConversionError(std::string("cannot start writing a scratch file: ") +
-                                    error.what());
+    throw platform::ConversionError(
+        std::string("cannot start writing a scratch file: ") + error.what(),
+        platform::FileRole::Document);
   }
 }
 

@@ -95,7 +95,10 @@ void KmlDocument::MoveBytes(std::uint64_t from, std::uint64_t to, std::uint64_t 
     for (std::size_t read = 0; read < count;) {
       const std::size_t got =
           file_.ReadAt(from + start + read, std::span<char>(block.data() + read, count - read));
-      if (got == 0) throw platform::ConversionError("cannot read back " + file_.TargetPath());
+      if (got == 0) {
+        throw platform::ConversionError("cannot read back " + file_.TargetPath(),
+                                        platform::FileRole::Document);
+      }
       read += got;
     }
     file_.WriteAt(to + start, std::string_view(block.data(), count));

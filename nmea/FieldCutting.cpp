@@ -33,7 +33,9 @@ std::size_t CountCommas(std::string_view text) noexcept {
 }  // namespace
 
 bool IsTalker(char first, char second) noexcept {
-  const auto letter = [](char c) { return platform::UpperAscii(c) >= 'A' && platform::UpperAscii(c) <= 'Z'; };
+  const auto letter = [](char c) {
+    return platform::UpperAscii(c) >= 'A' && platform::UpperAscii(c) <= 'Z';
+  };
   return letter(first) && letter(second) && platform::UpperAscii(first) != 'P';
 }
 

@@ -28,7 +28,10 @@ class BlockReader {
   // opening; a file that ends before it was cut short while being read.
   std::span<const char> NextBlock() {
     const std::size_t count = input_.Read(block_);
-    if (count == 0) throw platform::ConversionError("the log ended before its size was read");
+    if (count == 0) {
+      throw platform::ConversionError("the log ended before its size was read",
+                                      platform::FileRole::Log);
+    }
     return {block_.data(), count};
   }
 
@@ -48,7 +51,7 @@ struct ReadingResult {
 // side and the pipeline live only as long as this call, so that both are
 // done with the writer's parts when it returns.
 ReadingResult ReadLog(platform::InputFile& input, const options::ConversionOptions& options,
-                     NmeaDocumentWriter& writer, const ProgressCallback& progress) {
+                      NmeaDocumentWriter& writer, const ProgressCallback& progress) {
   PositionOutput& positions = writer.Positions();
   PositionPipeline pipeline(
       [&positions](PositionRecord& record) { WritePositionPlacemark(positions, record); });
@@ -68,8 +71,7 @@ ReadingResult ReadLog(platform::InputFile& input, const options::ConversionOptio
 
 }  // namespace
 
-NmeaConversion ConvertNmeaLog(const std::string& logPath,
-                              const options::ConversionOptions& options,
+NmeaConversion ConvertNmeaLog(const std::string& logPath, const options::ConversionOptions& options,
                               const ProgressCallback& progress,
                               const util::PlacementSystem& placement) {
   if (!platform::RegularFileExists(logPath)) return {};

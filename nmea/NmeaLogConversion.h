@@ -26,9 +26,8 @@ struct NmeaConversion : kml::WrittenDocument {
 // when the log cannot be read or the document cannot be written (and what
 // running out of memory throws); then no document is left behind and an
 // earlier one of that name stays as it was.
-NmeaConversion ConvertNmeaLog(
-    const std::string& logPath, const options::ConversionOptions& options,
-    const ProgressCallback& progress = {},
-    const util::PlacementSystem& placement = util::SystemPlacement());
+NmeaConversion ConvertNmeaLog(const std::string& logPath, const options::ConversionOptions& options,
+                              const ProgressCallback& progress = {},
+                              const util::PlacementSystem& placement = util::SystemPlacement());
 
 }  // namespace lorvane::nmea

@@ -9,14 +9,22 @@ SatelliteSystem SystemOfTalker(char first, char second) noexcept {
   const char b = platform::UpperAscii(second);
   if (a == 'G') {
     switch (b) {
-      case 'P': return SatelliteSystem::Gps;
-      case 'L': return SatelliteSystem::Glonass;
-      case 'A': return SatelliteSystem::Galileo;
-      case 'B': return SatelliteSystem::BeiDou;
-      case 'Q': return SatelliteSystem::Qzss;
-      case 'I': return SatelliteSystem::NavIc;
-      case 'N': return SatelliteSystem::Several;
-      default: return SatelliteSystem::Other;
+      case 'P':
+        return SatelliteSystem::Gps;
+      case 'L':
+        return SatelliteSystem::Glonass;
+      case 'A':
+        return SatelliteSystem::Galileo;
+      case 'B':
+        return SatelliteSystem::BeiDou;
+      case 'Q':
+        return SatelliteSystem::Qzss;
+      case 'I':
+        return SatelliteSystem::NavIc;
+      case 'N':
+        return SatelliteSystem::Several;
+      default:
+        return SatelliteSystem::Other;
     }
   }
   if (a == 'B' && b == 'D') return SatelliteSystem::BeiDou;
@@ -26,13 +34,20 @@ SatelliteSystem SystemOfTalker(char first, char second) noexcept {
 
 std::optional<SatelliteSystem> SystemOfId(std::int32_t id) noexcept {
   switch (id) {
-    case 1: return SatelliteSystem::Gps;
-    case 2: return SatelliteSystem::Glonass;
-    case 3: return SatelliteSystem::Galileo;
-    case 4: return SatelliteSystem::BeiDou;
-    case 5: return SatelliteSystem::Qzss;
-    case 6: return SatelliteSystem::NavIc;
-    default: return std::nullopt;
+    case 1:
+      return SatelliteSystem::Gps;
+    case 2:
+      return SatelliteSystem::Glonass;
+    case 3:
+      return SatelliteSystem::Galileo;
+    case 4:
+      return SatelliteSystem::BeiDou;
+    case 5:
+      return SatelliteSystem::Qzss;
+    case 6:
+      return SatelliteSystem::NavIc;
+    default:
+      return std::nullopt;
   }
 }
 

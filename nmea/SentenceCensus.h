@@ -8,8 +8,10 @@
 namespace lorvane::nmea {
 
 struct SentenceCensus {
-  // Whether any RMC or GGA sentence came, of any talker, whole or not.
+  // Whether any RMC or GGA sentence came, of any talker, whole or not; and
+  // whether one of the talkers being read came.
   bool PositionSentencesSeen = false;
+  bool ReadPositionSentencesSeen = false;
   // The tags of the RMC and GGA sentences passed over because only the GP
   // talker is read ("$GNRMC", "$GNGGA"), upper-cased, each once, in the
   // order they first came; at most kMaxOtherTalkerTags of them.

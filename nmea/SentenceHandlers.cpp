@@ -281,8 +281,7 @@ void HandleGsa(ConversionRun& run) {
   // an epoch begins the set and the others add to it.
   const bool beginsUsedSet = !allSystems || !record.UsedSetOfThisEpoch;
   if (beginsUsedSet) record.UsedPrnSet.reset();
-  const SatelliteSystem system =
-      allSystems ? GsaSystem(run.SentenceText) : SatelliteSystem::Gps;
+  const SatelliteSystem system = allSystems ? GsaSystem(run.SentenceText) : SatelliteSystem::Gps;
   StarsToCommas(run.SentenceText);
   {
     SentenceRest sentence(run.SentenceText);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "nmea/FieldCutting.h"
 #include "nmea/SentenceHandlers.h"
@@ -42,7 +42,7 @@ constexpr std::uint64_t kRmcKey = TagKey("$GPRMC");
 constexpr std::uint64_t kGgaKey = TagKey("$GPGGA");
 
 constexpr SentenceKind kSentenceKinds[] = {
-    {TagKey("$GPWPL"), HandleWpl}, {kRmcKey, HandleRmc}, {kGgaKey, HandleGga},
+    {TagKey("$GPWPL"), HandleWpl}, {kRmcKey, HandleRmc},          {kGgaKey, HandleGga},
     {TagKey("$GPGSV"), HandleGsv}, {TagKey("$GPGSA"), HandleGsa},
 };
 
@@ -52,6 +52,7 @@ void NotePositionSentence(SentenceCensus& census, std::string_view sentence, std
                           bool anyTalker) {
   if (key == kRmcKey || key == kGgaKey) {
     census.PositionSentencesSeen = true;
+    census.ReadPositionSentencesSeen = true;
     return;
   }
   if (anyTalker) return;

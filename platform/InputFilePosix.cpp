@@ -14,12 +14,13 @@ namespace lorvane::platform {
 InputFile::InputFile(const std::string& path) {
   handle_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (handle_ < 0) {
-    throw ConversionError("cannot open " + path + ": " + std::strerror(errno));
+    throw FileError("cannot open " + path, FileRole::Log, errno);
   }
   struct stat status {};
   if (::fstat(handle_, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(handle_);
-    throw ConversionError("cannot read " + path + ": not a regular file");
+    throw ConversionError("cannot read " + path + ": not a regular file", FileRole::Log,
+                          S_ISDIR(status.st_mode) ? FileProblem::Folder : FileProblem::Unknown);
   }
   size_ = static_cast<std::uint64_t>(status.st_size);
 #ifdef POSIX_FADV_SEQUENTIAL
@@ -36,7 +37,7 @@ std::size_t InputFile::Read(std::span<char> buffer) {
     const ssize_t count = ::read(handle_, buffer.data(), buffer.size());
     if (count >= 0) return static_cast<std::size_t>(count);
     if (errno != EINTR) {
-      throw ConversionError(std::string("read error: ") + std::strerror(errno));
+      throw FileError("cannot read the log", FileRole::Log, errno);
     }
   }
 }

@@ -20,7 +20,11 @@ using detail::ReadSomeAt;
 using detail::WriteAll;
 using detail::WriteAllAt;
 
-std::string SystemMessage() { return std::strerror(errno); }
+// The failure of the document's files that `what` describes, with the
+// system's reason.
+ConversionError DocumentError(const std::string& what, int systemError = errno) {
+  return FileError(what, FileRole::Document, systemError);
+}
 
 }  // namespace
 
@@ -30,7 +34,7 @@ ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
   temporaryPath_ = HiddenNameBeside(targetPath_, ".part-");
   handle_ = ::open(temporaryPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (handle_ < 0) {
-    throw ConversionError("cannot create " + targetPath_ + ": " + SystemMessage());
+    throw DocumentError("cannot create " + targetPath_);
   }
 }
 
@@ -40,26 +44,27 @@ void ReplacingOutputFile::Write(std::string_view bytes) { WriteAt(size_, bytes);
 
 void ReplacingOutputFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
   if (handle_ < 0 || !WriteAllAt(handle_, bytes, offset)) {
-    throw ConversionError("cannot write " + targetPath_ + ": " + SystemMessage());
+    throw DocumentError("cannot write " + targetPath_);
   }
   size_ = std::max(size_, offset + bytes.size());
 }
 
 std::size_t ReplacingOutputFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const {
   const ssize_t count = ReadSomeAt(handle_, buffer, offset);
-  if (count < 0) throw ConversionError("cannot read " + targetPath_ + ": " + SystemMessage());
+  if (count < 0) throw DocumentError("cannot read " + targetPath_);
   return static_cast<std::size_t>(count);
 }
 
 void ReplacingOutputFile::Resize(std::uint64_t size) {
   if (handle_ < 0 || ::ftruncate(handle_, static_cast<off_t>(size)) != 0) {
-    throw ConversionError("cannot write " + targetPath_ + ": " + SystemMessage());
+    throw DocumentError("cannot write " + targetPath_);
   }
   size_ = size;
 }
 
 void ReplacingOutputFile::WriteFrom(const ScratchFile& source) {
-  if (handle_ < 0) throw ConversionError("cannot write " + targetPath_ + ": already closed");
+  if (handle_ < 0)
+    throw ConversionError("cannot write " + targetPath_ + ": already closed", FileRole::Document);
   loff_t offset = 0;
   auto target = static_cast<loff_t>(size_);
   const auto size = static_cast<loff_t>(source.Size());
@@ -78,7 +83,7 @@ void ReplacingOutputFile::WriteFrom(const ScratchFile& source) {
         errno == EOPNOTSUPP || errno == EPERM || errno == EBADF) {
       break;
     }
-    throw ConversionError("cannot write " + targetPath_ + ": " + SystemMessage());
+    throw DocumentError("cannot write " + targetPath_);
   }
   std::vector<char> block;
   while (offset < size) {
@@ -91,20 +96,21 @@ void ReplacingOutputFile::WriteFrom(const ScratchFile& source) {
 }
 
 void ReplacingOutputFile::Commit() {
-  if (handle_ < 0) throw ConversionError("cannot write " + targetPath_ + ": already closed");
+  if (handle_ < 0)
+    throw ConversionError("cannot write " + targetPath_ + ": already closed", FileRole::Document);
   const int handle = handle_;
   handle_ = -1;
   if (::close(handle) != 0) {
-    const std::string message = SystemMessage();
+    const int error = errno;
     ::unlink(temporaryPath_.c_str());
     temporaryPath_.clear();
-    throw ConversionError("cannot write " + targetPath_ + ": " + message);
+    throw DocumentError("cannot write " + targetPath_, error);
   }
   if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
-    const std::string message = SystemMessage();
+    const int error = errno;
     ::unlink(temporaryPath_.c_str());
     temporaryPath_.clear();
-    throw ConversionError("cannot create " + targetPath_ + ": " + message);
+    throw DocumentError("cannot create " + targetPath_, error);
   }
   temporaryPath_.clear();
 }
@@ -133,7 +139,7 @@ ScratchFile::ScratchFile() {
     if (handle_ >= 0) ::unlink(path.c_str());
   }
   if (handle_ < 0) {
-    throw ConversionError("cannot create a scratch file in " + folder + ": " + SystemMessage());
+    throw DocumentError("cannot create a scratch file in " + folder);
   }
 }
 
@@ -143,14 +149,14 @@ ScratchFile::~ScratchFile() {
 
 void ScratchFile::Append(std::string_view bytes) {
   if (!WriteAll(handle_, bytes)) {
-    throw ConversionError("cannot write a scratch file: " + SystemMessage());
+    throw DocumentError("cannot write a scratch file");
   }
   size_ += bytes.size();
 }
 
 std::size_t ScratchFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const {
   const ssize_t count = ReadSomeAt(handle_, buffer, offset);
-  if (count < 0) throw ConversionError("cannot read a scratch file: " + SystemMessage());
+  if (count < 0) throw DocumentError("cannot read a scratch file");
   return static_cast<std::size_t>(count);
 }
 

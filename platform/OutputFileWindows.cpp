@@ -12,7 +12,12 @@
 namespace lorvane::platform {
 namespace {
 
-std::string LastErrorText() { return detail::WindowsErrorText(::GetLastError()); }
+// The failure of the document's files that `what` describes, with the
+// system's reason.
+ConversionError DocumentError(const std::string& what,
+                              int systemError = static_cast<int>(::GetLastError())) {
+  return FileError(what, FileRole::Document, systemError);
+}
 
 // Copies go through a buffer of this size.
 constexpr std::size_t kCopyBlock = 256u << 10;
@@ -27,15 +32,16 @@ ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
   const HANDLE file = ::CreateFileA(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    const std::string message = LastErrorText();
+    const int error = static_cast<int>(::GetLastError());
     temporaryPath_.clear();
-    throw ConversionError("cannot create " + targetPath_ + ": " + message);
+    throw DocumentError("cannot create " + targetPath_, error);
   }
   handle_ = detail::DescriptorFromHandle(file, _O_RDWR);
   if (handle_ < 0) {
     ::DeleteFileA(temporaryPath_.c_str());
     temporaryPath_.clear();
-    throw ConversionError("cannot create " + targetPath_ + ": too many open files");
+    throw ConversionError("cannot create " + targetPath_ + ": too many open files",
+                          FileRole::Document);
   }
 }
 
@@ -46,7 +52,7 @@ void ReplacingOutputFile::Write(std::string_view bytes) { WriteAt(size_, bytes);
 void ReplacingOutputFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
   if (handle_ < 0 ||
       !detail::WriteHandle(detail::HandleOf(handle_), bytes.data(), bytes.size(), &offset)) {
-    throw ConversionError("cannot write " + targetPath_ + ": " + LastErrorText());
+    throw DocumentError("cannot write " + targetPath_);
   }
   size_ = std::max(size_, offset + bytes.size());
 }
@@ -56,7 +62,7 @@ std::size_t ReplacingOutputFile::ReadAt(std::uint64_t offset, std::span<char> bu
       handle_ < 0
           ? -1
           : detail::ReadHandle(detail::HandleOf(handle_), buffer.data(), buffer.size(), &offset);
-  if (count < 0) throw ConversionError("cannot read " + targetPath_ + ": " + LastErrorText());
+  if (count < 0) throw DocumentError("cannot read " + targetPath_);
   return static_cast<std::size_t>(count);
 }
 
@@ -65,7 +71,7 @@ void ReplacingOutputFile::Resize(std::uint64_t size) {
   end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
   if (handle_ < 0 || !::SetFileInformationByHandle(detail::HandleOf(handle_), FileEndOfFileInfo,
                                                    &end, sizeof end)) {
-    throw ConversionError("cannot write " + targetPath_ + ": " + LastErrorText());
+    throw DocumentError("cannot write " + targetPath_);
   }
   size_ = size;
 }
@@ -81,18 +87,19 @@ void ReplacingOutputFile::WriteFrom(const ScratchFile& source) {
 }
 
 void ReplacingOutputFile::Commit() {
-  if (handle_ < 0) throw ConversionError("cannot write " + targetPath_ + ": already closed");
+  if (handle_ < 0)
+    throw ConversionError("cannot write " + targetPath_ + ": already closed", FileRole::Document);
   const int handle = handle_;
   handle_ = -1;
   if (!detail::CloseDescriptor(handle)) {
-    const std::string message = LastErrorText();
+    const int error = static_cast<int>(::GetLastError());
     Discard();
-    throw ConversionError("cannot write " + targetPath_ + ": " + message);
+    throw DocumentError("cannot write " + targetPath_, error);
   }
   if (!::MoveFileExA(temporaryPath_.c_str(), targetPath_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    const std::string message = LastErrorText();
+    const int error = static_cast<int>(::GetLastError());
     Discard();
-    throw ConversionError("cannot create " + targetPath_ + ": " + message);
+    throw DocumentError("cannot create " + targetPath_, error);
   }
   temporaryPath_.clear();
 }
@@ -117,10 +124,11 @@ ScratchFile::ScratchFile() {
       ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    throw ConversionError("cannot create a scratch file in " + folder + ": " + LastErrorText());
+    throw DocumentError("cannot create a scratch file in " + folder);
   }
   handle_ = detail::DescriptorFromHandle(file, _O_RDWR);
-  if (handle_ < 0) throw ConversionError("cannot create a scratch file: too many open files");
+  if (handle_ < 0)
+    throw ConversionError("cannot create a scratch file: too many open files", FileRole::Document);
 }
 
 ScratchFile::~ScratchFile() {
@@ -131,7 +139,7 @@ void ScratchFile::Append(std::string_view bytes) {
   // Written at an explicit offset: a read at an offset moves the handle's
   // own position.
   if (!detail::WriteHandle(detail::HandleOf(handle_), bytes.data(), bytes.size(), &size_)) {
-    throw ConversionError("cannot write a scratch file: " + LastErrorText());
+    throw DocumentError("cannot write a scratch file");
   }
   size_ += bytes.size();
 }
@@ -139,7 +147,7 @@ void ScratchFile::Append(std::string_view bytes) {
 std::size_t ScratchFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const {
   const std::int64_t count =
       detail::ReadHandle(detail::HandleOf(handle_), buffer.data(), buffer.size(), &offset);
-  if (count < 0) throw ConversionError("cannot read a scratch file: " + LastErrorText());
+  if (count < 0) throw DocumentError("cannot read a scratch file");
   return static_cast<std::size_t>(count);
 }
 

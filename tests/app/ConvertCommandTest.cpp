@@ -57,17 +57,34 @@ TEST_F(WindowTest, EachFailureShowsItsOneMessageAndTheEndStepRestoresTheWindow) 
   const std::string blocked = WriteFile("blocked.nmea");
   // A folder where the document belongs: it cannot be put in place.
   std::filesystem::create_directory(blocked + ".kml");
+  std::filesystem::create_directory(folder_.Path() + "logs.nmea");
+  // The message's first line is the program's own; the second says why.
   const Case cases[] = {
       {"no NMEA data", WriteFile("noise.nmea", "hello\r\nworld\r\n"),
-       "Error: No NMEA data found in file."},
-      {"missing log", folder_.Path() + "gone.nmea", "Error: No NMEA data found in file."},
+       "Error: No NMEA data found in file.\nThe log holds no RMC or GGA sentence."},
+      {"other talkers only",
+       WriteFile("gn.nmea",
+                 "$GNRMC,120000.00,A,4807.0380,N,01131.0000,E,10.0,84.4,141226,,,A*54\r\n"
+                 "$GNGGA,120000.00,4807.0380,N,01131.0000,E,1,05,1.5,100.0,M,48.0,M,,*61\r\n"),
+       "Error: No NMEA data found in file.\nThe log holds $GNRMC and $GNGGA sentences: turn on "
+       "Options > read all satellite systems"},
+      {"missing log", folder_.Path() + "gone.nmea",
+       "Error: No NMEA data found in file.\nThere is no such file."},
+      {"a folder", folder_.Path() + "logs.nmea",
+       "Error: No NMEA data found in file.\nIt is a folder, not a file."},
+      {"compressed", WriteFile("drive.nmea.gz", std::string("\x1F\x8B\x08\x00", 4) + "zzzz"),
+       "Error: No NMEA data found in file.\nIt is not a text file: it holds binary or compressed "
+       "data."},
       {"no navigation-log entry", WriteFile("route.navi.log", ""),
-       "Error: No Navi Log data found in file."},
+       "Error: No Navi Log data found in file.\nThe file is empty."},
       {"unreadable navigation-log position",
        WriteFile("bad.NAVI.LOG.txt",
                  "[entry_1]\ncontext=1\nposPlain_merc=east,north\nposMatched_merc=1,2\n"),
-       "Error: error when parsing data"},
-      {"document cannot be put in place", blocked, "Error: error when parsing data"},
+       "Error: error when parsing data\nentry_1: posPlain_merc \"east,north\" is not a position "
+       "of two whole numbers."},
+      {"document cannot be put in place", blocked,
+       "Error: error when parsing data\nThe document could not be written: a folder stands in its "
+       "place."},
   };
   TLorvaneForm& form = OpenWindow();
   form.SetProgressRepaintInterval(std::chrono::steady_clock::duration::zero());

@@ -102,8 +102,11 @@ TEST_F(WindowTest, StartWithOneFileWhoseConversionFailsShowsTheMessageAndEnds) {
   OpenWindow({log});
   EXPECT_TRUE(PumpUntil(WindowGone, 5000ms));
   ASSERT_EQ(ui_.Calls.size(), 1u);
-  EXPECT_EQ(ui_.Calls[0], (fakes::RecordingInteraction::Call{
-                              "message", "Error: No NMEA data found in file.", "Lorvane"}));
+  EXPECT_EQ(
+      ui_.Calls[0],
+      (fakes::RecordingInteraction::Call{
+          "message", "Error: No NMEA data found in file.\nThe log holds no RMC or GGA sentence.",
+          "Lorvane"}));
   EXPECT_FALSE(AnythingWritten(optionsStore_));
 }
 

@@ -25,9 +25,11 @@ TEST(LorvaneConvert, ReportsLogsWithoutDataAndLeavesNoDocumentForMissingOnes) {
   const auto result = RunProgram(kConverter, {"--defaults", missing, subfolder, empty});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, missing + ": Error: No NMEA data found in file.\n" + subfolder +
-                            ": Error: No NMEA data found in file.\n" + empty +
-                            ": Error: No NMEA data found in file.\n");
+  EXPECT_EQ(result.err, missing + ": Error: No NMEA data found in file.\n" +
+                            "  There is no such file.\n" + subfolder +
+                            ": Error: No NMEA data found in file.\n" +
+                            "  It is a folder, not a file.\n" + empty +
+                            ": Error: No NMEA data found in file.\n" + "  The file is empty.\n");
   // The empty log still gets its (empty) document; the others get none.
   EXPECT_EQ(folder.Names(),
             (std::vector<std::string>{"empty.nmea", "empty.nmea.kml", "folder.nmea"}));
@@ -40,7 +42,8 @@ TEST(LorvaneConvert, ReportsADocumentThatCannotBeWritten) {
   ASSERT_TRUE(std::filesystem::create_directory(log + ".kml"));
   const auto result = RunProgram(kConverter, {"--defaults", log});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, log + ": Error: error when parsing data\n");
+  EXPECT_EQ(result.err, log + ": Error: error when parsing data\n" +
+                            "  The document could not be written: a folder stands in its place.\n");
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"track.nmea", "track.nmea.kml"}));
 }
 
@@ -77,7 +80,7 @@ TEST(LorvaneConvert, TakesLogsThatLookLikeOptionsAfterTheDoubleDash) {
   folder.WriteFile("-odd.nmea", "");
   const auto result = RunProgram(kConverter, {"--defaults", "--", "-odd.nmea"}, folder.Path());
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, "-odd.nmea: Error: No NMEA data found in file.\n");
+  EXPECT_EQ(result.err, "-odd.nmea: Error: No NMEA data found in file.\n  The file is empty.\n");
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"-odd.nmea", "-odd.nmea.kml"}));
 }
 

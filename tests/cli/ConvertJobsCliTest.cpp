@@ -73,7 +73,9 @@ TEST(LorvaneConvertJobs, ConvertsLogsAtOnceAndReportsThemInTheirOrder) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, expectedOut);
     // Not a terminal: no bar, only the failure.
-    EXPECT_EQ(result.err, folder.Path() + "missing.nmea: Error: No NMEA data found in file.\n");
+    EXPECT_EQ(result.err, folder.Path() +
+                              "missing.nmea: Error: No NMEA data found in file.\n"
+                              "  There is no such file.\n");
     std::size_t document = 0;
     for (const std::string& log : logs) {
       if (Contains(log, "missing")) continue;

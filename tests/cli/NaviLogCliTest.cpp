@@ -26,7 +26,9 @@ TEST(LorvaneConvertNaviLog, ReportsNavigationLogsWithoutEntries) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
             "X.navi.log: Error: No Navi Log data found in file.\n"
-            "TRIP.NAVI.LOG: Error: No Navi Log data found in file.\n");
+            "  The file is empty.\n"
+            "TRIP.NAVI.LOG: Error: No Navi Log data found in file.\n"
+            "  The log holds no entry: no section [entry_1] with a context.\n");
 }
 
 TEST(LorvaneConvertNaviLog, NamesTheDocumentAndTheEntriesRead) {
@@ -47,7 +49,10 @@ TEST(LorvaneConvertNaviLog, ReportsAnUnreadablePositionAndWritesNoDocument) {
       "drive.navi.log", "[entry_1]\ncontext=1\nposMatched_merc=935000.5,6190000\n");
   const auto result = RunProgram(kConverter, {"--defaults", log});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, log + ": Error: error when parsing data\n");
+  EXPECT_EQ(result.err,
+            log + ": Error: error when parsing data\n" +
+                "  entry_1: posMatched_merc \"935000.5,6190000\" is not a position of two "
+                "whole numbers.\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"drive.navi.log"});
 }
 

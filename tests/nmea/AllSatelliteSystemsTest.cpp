@@ -27,14 +27,14 @@ struct NumberCase {
 
 // What each kind of receiver writes, and where the number lands.
 constexpr NumberCase kNumberCases[] = {
-    {"GP", 5, 5},      {"GP", 46, 46},     {"GP", 131, 131},  // GPS and SBAS as written
-    {"GL", 1, 65},     {"GL", 24, 88},     {"GL", 65, 65},    {"GL", 96, 96},
-    {"GA", 1, 301},    {"GA", 36, 336},    {"GA", 301, 301},  // Galileo
-    {"GB", 1, 401},    {"GB", 63, 463},    {"BD", 14, 414},   // BeiDou, 1-63
-    {"BD", 214, 414},  {"GB", 437, 437},                      // and 201-263 of some
-    {"GQ", 1, 193},    {"QZ", 10, 202},    {"GQ", 193, 193},  // QZSS
-    {"GN", 7, 7},      {"GN", 70, 70},     {"IN", 3, 3},      // mixed or none: as written
-    {"gl", 2, 66},     {"Ga", 0, 0},       {"GL", -1, -1},    // any case; odd numbers stay
+    {"GP", 5, 5},     {"GP", 46, 46},   {"GP", 131, 131},  // GPS and SBAS as written
+    {"GL", 1, 65},    {"GL", 24, 88},   {"GL", 65, 65},   {"GL", 96, 96},
+    {"GA", 1, 301},   {"GA", 36, 336},  {"GA", 301, 301},  // Galileo
+    {"GB", 1, 401},   {"GB", 63, 463},  {"BD", 14, 414},   // BeiDou, 1-63
+    {"BD", 214, 414}, {"GB", 437, 437},                    // and 201-263 of some
+    {"GQ", 1, 193},   {"QZ", 10, 202},  {"GQ", 193, 193},  // QZSS
+    {"GN", 7, 7},     {"GN", 70, 70},   {"IN", 3, 3},      // mixed or none: as written
+    {"gl", 2, 66},    {"Ga", 0, 0},     {"GL", -1, -1},    // any case; odd numbers stay
 };
 
 TEST(ExtendedSatelliteNumber, KeepsEverySystemApartFromGps) {
@@ -47,9 +47,15 @@ TEST(ExtendedSatelliteNumber, KeepsEverySystemApartFromGps) {
 
 TEST(SystemOfId, NamesTheSystemsOfTheSystemIdField) {
   const std::pair<std::int32_t, std::optional<SatelliteSystem>> cases[] = {
-      {1, SatelliteSystem::Gps},    {2, SatelliteSystem::Glonass}, {3, SatelliteSystem::Galileo},
-      {4, SatelliteSystem::BeiDou}, {5, SatelliteSystem::Qzss},    {6, SatelliteSystem::NavIc},
-      {0, std::nullopt},            {7, std::nullopt},             {-1, std::nullopt},
+      {1, SatelliteSystem::Gps},
+      {2, SatelliteSystem::Glonass},
+      {3, SatelliteSystem::Galileo},
+      {4, SatelliteSystem::BeiDou},
+      {5, SatelliteSystem::Qzss},
+      {6, SatelliteSystem::NavIc},
+      {0, std::nullopt},
+      {7, std::nullopt},
+      {-1, std::nullopt},
   };
   for (const auto& [id, system] : cases) EXPECT_EQ(SystemOfId(id), system) << id;
 }

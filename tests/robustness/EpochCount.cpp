@@ -36,7 +36,8 @@ EpochCount CountEpochs(std::string_view log, bool anyTalker) {
     std::string sentence;
     for (char c : log.substr(start, end == std::string_view::npos ? end : end - start)) {
       const auto byte = static_cast<unsigned char>(c);
-      if (byte >= 0x20 && byte <= 0x7F && byte != '#') sentence += static_cast<char>(std::toupper(byte));
+      if (byte >= 0x20 && byte <= 0x7F && byte != '#')
+        sentence += static_cast<char>(std::toupper(byte));
     }
     start = end;
     if (sentence.size() < 6 || !std::isalpha(static_cast<unsigned char>(sentence[1])) ||
@@ -53,8 +54,8 @@ EpochCount CountEpochs(std::string_view log, bool anyTalker) {
     const std::string second(time.substr(0, time.find('.')));
     // RMC has its status before the coordinates.
     const int latitude = rmc ? 3 : 2;
-    const bool without = IsNoCoordinate(Field(sentence, latitude)) &&
-                         IsNoCoordinate(Field(sentence, latitude + 2));
+    const bool without =
+        IsNoCoordinate(Field(sentence, latitude)) && IsNoCoordinate(Field(sentence, latitude + 2));
     if (!any || second != lastTime) {
       if (any && lastWithout) ++count.withoutCoordinates;
       ++count.epochs;

@@ -55,10 +55,12 @@ TEST(FullDisk, AWriteBeyondTheFileSizeLimitFailsCleanly) {
     // to do that itself, or it is killed with its document half-written.
     const auto result =
         support::RunChild(kConverter, {"--defaults", log}, {"TMPDIR=" + temporary.Path()},
-                          ChildSetup{.workingFolder = {}, .fileSizeLimit = 1u << 20});
+                          ChildSetup{.workingFolder = {}, .fileSizeLimit = 1u << 20, .userId = {}});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, log + ": " + std::string(kParsingError) + "\n");
+    EXPECT_EQ(result.err, log + ": " + std::string(kParsingError) +
+                              "\n  The document could not be written: it would be larger than "
+                              "this system allows a file to be.\n");
     EXPECT_EQ(ReadFileBytes(log + ".kml"), kEarlierDocument);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"track.nmea", "track.nmea.kml"}));
     EXPECT_TRUE(temporary.Names().empty());
@@ -153,7 +155,8 @@ TEST(ReadFailure, ALogCutShortWhileReadIsReportedAndLosesNothing) {
 
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, log + ": " + std::string(kParsingError) + "\n");
+  EXPECT_EQ(result.err,
+            log + ": " + std::string(kParsingError) + "\n  It could not be read to its end.\n");
   EXPECT_EQ(ReadFileBytes(log + ".kml"), kEarlierDocument);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"track.nmea", "track.nmea.kml"}));
 }

@@ -123,6 +123,8 @@ std::vector<HostileLog> HostileLogs() {
   };
 }
 
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
 TEST(HostileLog, EndsWithAClearMessageAndAWellFormedDocumentOrNone) {
   for (const HostileLog& log : HostileLogs()) {
     SCOPED_TRACE(log.name);
@@ -137,7 +139,7 @@ TEST(HostileLog, EndsWithAClearMessageAndAWellFormedDocumentOrNone) {
     const std::string document = ReadFileBytes(documentPath);
     if (log.count < 0) {
       EXPECT_EQ(result.exitCode, 1);
-      EXPECT_EQ(result.err, logPath + ": " + std::string(kParsingError) + "\n");
+      EXPECT_EQ(FirstLine(result.err), logPath + ": " + std::string(kParsingError));
       EXPECT_EQ(document, kEarlierDocument);
       continue;
     }
@@ -145,8 +147,9 @@ TEST(HostileLog, EndsWithAClearMessageAndAWellFormedDocumentOrNone) {
       const bool naviLog = log.fileName.ends_with(".navi.log");
       EXPECT_EQ(result.exitCode, 1);
       EXPECT_EQ(result.out, "");
-      EXPECT_EQ(result.err,
-                logPath + ": " + std::string(naviLog ? kNoNaviLogData : kNoNmeaData) + "\n");
+      // The reason on the second line is shown for each kind elsewhere.
+      EXPECT_EQ(FirstLine(result.err),
+                logPath + ": " + std::string(naviLog ? kNoNaviLogData : kNoNmeaData));
       // Nothing of the garbage reaches the document: it is the bare frame.
       if (!naviLog) {
         EXPECT_TRUE(

@@ -84,7 +84,8 @@ TEST(RealReceiverLogs, ConvertAndReadBackWithTheirPointsAndTracks) {
       const std::string document = log + ".kml";
 
       std::vector<std::string> arguments = {"--defaults", log};
-      if (allSystems) arguments.insert(arguments.begin() + 1, {"--option", "AllSatelliteSystems=on"});
+      if (allSystems)
+        arguments.insert(arguments.begin() + 1, {"--option", "AllSatelliteSystems=on"});
       const auto result = support::RunProgram(LORVANE_CONVERT_PROGRAM, arguments);
       const robustness::EpochCount expected = robustness::CountEpochs(bytes, allSystems);
       int count = 0;

@@ -19,7 +19,13 @@ struct ChildSetup {
   std::string workingFolder;
   // The largest file the child may write (RLIMIT_FSIZE), when set.
   std::optional<std::uint64_t> fileSizeLimit;
+  // The user (and group of the same number) the child runs as, when set: a
+  // test run as root lets a child meet the limits of an ordinary user.
+  std::optional<unsigned> userId;
 };
+
+// The user id of nobody, who owns no file of a test.
+inline constexpr unsigned kNobody = 65534;
 
 // The exit code is 128 + the signal's number when a signal ended the child.
 struct ChildResult : ProgramResult {

@@ -1,6 +1,7 @@
 #include "support/ChildProgram.h"
 
 #include <dirent.h>
+#include <grp.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -62,6 +63,10 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
     const rlimit limit{static_cast<rlim_t>(*setup.fileSizeLimit),
                        static_cast<rlim_t>(*setup.fileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+  }
+  if (setup.userId) {
+    const auto id = static_cast<uid_t>(*setup.userId);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) ::_exit(126);
   }
   ::execve(argv[0], argv.data(), envp.data());
   ::_exit(127);
