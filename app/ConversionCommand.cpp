@@ -10,6 +10,14 @@ constexpr std::string_view kReadAllTalkers = "turn on Options > read all satelli
 
 }  // namespace
 
+std::string NotOpenedMessage(const std::string& documentPath,
+                             const options::ConversionOptions& options) {
+  const std::string_view what = options.StartGoogleEarthAfterConversion
+                                    ? "No program here opens KML documents."
+                                    : "The document's folder could not be shown.";
+  return std::string(what) + " The document is at:\n" + documentPath;
+}
+
 std::string FailureMessage(const conversion::ConversionOutcome& outcome) {
   std::string text(outcome.Message);
   const std::string reason = conversion::ReasonLine(outcome, kReadAllTalkers);
@@ -27,8 +35,9 @@ conversion::ConversionOutcome ConvertAndOpen(const std::string& logPath,
       conversion::ConvertLog(logPath, options, progress, placement);
   if (outcome.Status != conversion::ConversionStatus::Converted) {
     messages.ShowMessage(FailureMessage(outcome), caption);
-  } else {
-    shell.Open(conversion::OpenTarget(outcome.DocumentPath, options));
+  } else if (!shell.Open(conversion::OpenTarget(outcome.DocumentPath, options))) {
+    // Without a program that opens it, the document is still worth finding.
+    messages.ShowMessage(NotOpenedMessage(outcome.DocumentPath, options), caption);
   }
   return outcome;
 }

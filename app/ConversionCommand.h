@@ -17,9 +17,15 @@ namespace lorvane::app {
 // message and, where the reason is known, the reason on a second line.
 std::string FailureMessage(const conversion::ConversionOutcome& outcome);
 
+// The message box's text when the desktop would not open the document (or
+// its folder): that, and where the document is.
+std::string NotOpenedMessage(const std::string& documentPath,
+                             const options::ConversionOptions& options);
+
 // Converts the log at `logPath` and then, on success, opens the document
 // (`StartGoogleEarthAfterConversion`) or its folder through `shell`; on
 // failure shows the outcome's one message with `caption` and opens nothing.
+// When the desktop does not open the document, says so and where it is.
 // Returns the outcome.
 conversion::ConversionOutcome ConvertAndOpen(const std::string& logPath,
                                              const options::ConversionOptions& options,

@@ -24,17 +24,11 @@ class FileChooser {
 };
 
 // Opens a file, a folder or a web address with the desktop's default
-// program. Success is not reported.
+// program; false when no program here takes it (or none could be started).
 class DesktopShell {
  public:
   virtual ~DesktopShell() = default;
-  virtual void Open(const std::string& target) = 0;
-};
-
-// The desktop shell of this system (platform/Shell.h).
-class PlatformShell final : public DesktopShell {
- public:
-  void Open(const std::string& target) override;
+  virtual bool Open(const std::string& target) = 0;
 };
 
 }  // namespace lorvane::app

@@ -1,9 +1,15 @@
 #include "app/WxInteraction.h"
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "app/WxText.h"
+#include "platform/Shell.h"
 
 namespace lorvane::app {
 
@@ -16,6 +22,15 @@ std::optional<std::string> WxFileChooser::ChooseFile() {
                       wxFileSelectorDefaultWildcardStr, wxFD_OPEN);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   return PathFromWx(dialog.GetPath());
+}
+
+bool PlatformShell::Open(const std::string& target) {
+  std::future<platform::OpenResult> result =
+      std::async(std::launch::async, [target] { return platform::OpenWithDesktop(target); });
+  while (result.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+    if (wxTheApp != nullptr) wxTheApp->Yield(true);
+  }
+  return result.get() == platform::OpenResult::Opened;
 }
 
 }  // namespace lorvane::app

@@ -1,4 +1,5 @@
-// The real message box and file dialog: wx's.
+// The real message box and file dialog, wx's, and the desktop shell of this
+// system.
 #pragma once
 
 #include <wx/window.h>
@@ -26,6 +27,13 @@ class WxFileChooser final : public FileChooser {
 
  private:
   wxWindow* parent_;
+};
+
+// The desktop shell of this system (platform/Shell.h). While the opener
+// decides, the window goes on handling its events.
+class PlatformShell final : public DesktopShell {
+ public:
+  bool Open(const std::string& target) override;
 };
 
 }  // namespace lorvane::app

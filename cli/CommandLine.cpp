@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -134,11 +135,16 @@ std::string UsageText() {
       "On a terminal, standard error shows a progress bar per log (positions so\n"
       "far and the share of the log read); it never appears in pipes or files.\n"
       "\n"
-      "Option names (stored by the window; --option changes them for one run):\n";
+      "Option names, their built-in default and what they do when on (stored by\n"
+      "the window; --option changes them for one run):\n";
+  const options::ConversionOptions defaults;
+  constexpr std::size_t kNameWidth = 38;
   for (const auto& option : options::kOptionFields) {
-    text += "  ";
-    text += option.Name;
-    text += '\n';
+    std::string line = "  " + std::string(option.Name);
+    line.resize(std::max(line.size() + 1, kNameWidth), ' ');
+    line += defaults.*(option.Field) ? "on   " : "off  ";
+    line += option.Meaning;
+    text += line + '\n';
   }
   text +=
       "\n"

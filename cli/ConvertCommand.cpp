@@ -18,6 +18,12 @@ constexpr std::string_view kReadAllTalkers = "turn on --option AllSatelliteSyste
 
 }  // namespace
 
+std::string NotOpenedText(const std::string& target, platform::OpenResult result) {
+  return target + (result == platform::OpenResult::NotStarted
+                       ? ": not opened: no program to open it could be started\n"
+                       : ": not opened: no program here opens it\n");
+}
+
 std::string FailureText(const std::string& logPath, const conversion::ConversionOutcome& outcome) {
   std::string text = logPath + ": " + std::string(outcome.Message) + '\n';
   const std::string reason = conversion::ReasonLine(outcome, kReadAllTalkers);
@@ -58,8 +64,12 @@ int RunConversions(const CommandLine& command, std::ostream& out, std::ostream& 
   hooks.Report = [&](std::size_t index, const conversion::ConversionOutcome& outcome) {
     if (outcome.Status == conversion::ConversionStatus::Converted) {
       display.Print(out, outcome.DocumentPath + '\t' + std::to_string(outcome.Count) + '\n');
-      if (command.Open)
-        platform::OpenWithDesktop(conversion::OpenTarget(outcome.DocumentPath, options));
+      if (command.Open) {
+        const std::string target = conversion::OpenTarget(outcome.DocumentPath, options);
+        const platform::OpenResult opened = platform::OpenWithDesktop(target);
+        if (opened != platform::OpenResult::Opened)
+          display.Print(err, NotOpenedText(target, opened));
+      }
     } else {
       display.Print(err, FailureText(command.Logs[index], outcome));
     }

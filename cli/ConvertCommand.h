@@ -9,6 +9,7 @@
 #include "conversion/LogConversion.h"
 #include "options/ConversionOptions.h"
 #include "platform/RegistryKey.h"
+#include "platform/Shell.h"
 
 namespace lorvane::cli {
 
@@ -24,6 +25,10 @@ options::ConversionOptions EffectiveOptions(const CommandLine& command);
 // What stderr shows for a log that did not convert: "log: message" and,
 // where the reason is known, the reason on a second line, indented.
 std::string FailureText(const std::string& logPath, const conversion::ConversionOutcome& outcome);
+
+// What stderr shows for a document (or folder) that --open handed to the
+// desktop in vain: where it is, and that nothing opened it.
+std::string NotOpenedText(const std::string& target, platform::OpenResult result);
 
 // Converts every log of the command line, up to command.Jobs at once, with
 // the options read once before the first one starts. Prints one line on

@@ -26,31 +26,42 @@ struct ConversionOptions {
   bool AllSatelliteSystems = false;
 };
 
-// One option by its stored name, for the store, the menu and the command line.
+// One option by its stored name, for the store, the menu and the command line,
+// with what it does when on, in a few words.
 struct OptionField {
   std::string_view Name;
   bool ConversionOptions::*Field;
+  std::string_view Meaning;
 };
 
 // The options in their canonical order, which is also the order in which the
 // store loads and saves them; new options go at the end, so that a store
 // without their values loads the others as before.
 inline constexpr std::array<OptionField, 14> kOptionFields{{
-    {"DisplayGPSNoFixPositionsInTraces", &ConversionOptions::DisplayGPSNoFixPositionsInTraces},
-    {"DisplayGPSNoFixPositionsAsWaypoints",
-     &ConversionOptions::DisplayGPSNoFixPositionsAsWaypoints},
-    {"DisplayOpenStreetMapLayer", &ConversionOptions::DisplayOpenStreetMapLayer},
-    {"StartGoogleEarthAfterConversion", &ConversionOptions::StartGoogleEarthAfterConversion},
-    {"VelocityUnit_kmh", &ConversionOptions::VelocityUnit_kmh},
-    {"HeightRepresentsVelocity", &ConversionOptions::HeightRepresentsVelocity},
-    {"IconInfo_Time", &ConversionOptions::IconInfo_Time},
-    {"IconInfo_Speed", &ConversionOptions::IconInfo_Speed},
-    {"IconInfo_Height", &ConversionOptions::IconInfo_Height},
-    {"IconInfo_NumberOfSatellites", &ConversionOptions::IconInfo_NumberOfSatellites},
-    {"IconInfo_HDOP", &ConversionOptions::IconInfo_HDOP},
-    {"IconInfo_PositionOfSatellites", &ConversionOptions::IconInfo_PositionOfSatellites},
-    {"IconInfo_AvailableRecordSets", &ConversionOptions::IconInfo_AvailableRecordSets},
-    {"AllSatelliteSystems", &ConversionOptions::AllSatelliteSystems},
+    {"DisplayGPSNoFixPositionsInTraces", &ConversionOptions::DisplayGPSNoFixPositionsInTraces,
+     "positions without a fix join the tracks"},
+    {"DisplayGPSNoFixPositionsAsWaypoints", &ConversionOptions::DisplayGPSNoFixPositionsAsWaypoints,
+     "positions without a fix get an icon"},
+    {"DisplayOpenStreetMapLayer", &ConversionOptions::DisplayOpenStreetMapLayer,
+     "the OpenStreetMap layer is shown at first"},
+    {"StartGoogleEarthAfterConversion", &ConversionOptions::StartGoogleEarthAfterConversion,
+     "--open opens the document (off: its folder)"},
+    {"VelocityUnit_kmh", &ConversionOptions::VelocityUnit_kmh,
+     "km/h and metres (off: mph and feet)"},
+    {"HeightRepresentsVelocity", &ConversionOptions::HeightRepresentsVelocity,
+     "icons stand as high as the speed (off: the height)"},
+    {"IconInfo_Time", &ConversionOptions::IconInfo_Time, "the pop-up shows the time"},
+    {"IconInfo_Speed", &ConversionOptions::IconInfo_Speed, "the pop-up shows the speed"},
+    {"IconInfo_Height", &ConversionOptions::IconInfo_Height, "the pop-up shows the height"},
+    {"IconInfo_NumberOfSatellites", &ConversionOptions::IconInfo_NumberOfSatellites,
+     "the pop-up shows the satellites used and seen"},
+    {"IconInfo_HDOP", &ConversionOptions::IconInfo_HDOP, "the pop-up shows the HDOP"},
+    {"IconInfo_PositionOfSatellites", &ConversionOptions::IconInfo_PositionOfSatellites,
+     "the pop-up shows the sky of satellites"},
+    {"IconInfo_AvailableRecordSets", &ConversionOptions::IconInfo_AvailableRecordSets,
+     "the pop-up shows the sentence kinds read"},
+    {"AllSatelliteSystems", &ConversionOptions::AllSatelliteSystems,
+     "read every talker ($GN, $GL, $GA, $GB, ...), not $GP alone"},
 }};
 
 // The option of that stored name (matched exactly), or nullptr.

@@ -10,13 +10,17 @@
 
 namespace lorvane::platform {
 
-void OpenWithDesktop(const std::string& target) noexcept {
+OpenResult OpenWithDesktop(const std::string& target, std::chrono::milliseconds) noexcept {
   // The handler of a file type may be a shell extension, which needs COM on
   // the calling thread; a thread that has it already (the window's) keeps it
   // as it is.
   const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  ::ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // The shell answers at once; above 32 is success, anything else means that
+  // no program takes the target (no association, a missing file).
+  const auto result = reinterpret_cast<INT_PTR>(
+      ::ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (SUCCEEDED(com)) ::CoUninitialize();
+  return result > 32 ? OpenResult::Opened : OpenResult::Refused;
 }
 
 }  // namespace lorvane::platform

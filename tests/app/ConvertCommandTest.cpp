@@ -48,6 +48,31 @@ TEST_F(WindowTest, ConversionOpensTheDocumentOrItsFolder) {
   }
 }
 
+TEST_F(WindowTest, WhenNothingOpensTheDocumentAMessageSaysWhereItIs) {
+  ui_.OpenSucceeds = false;
+  const std::string log = WriteFile("drive.nmea");
+  TLorvaneForm& form = OpenWindow();
+  SetField(log);
+  ClickConvert();
+  EXPECT_EQ(
+      ui_.Calls,
+      (std::vector<Call>{
+          {"open", log + ".kml", ""},
+          {"message", "No program here opens KML documents. The document is at:\n" + log + ".kml",
+           "Lorvane"}}));
+  ExpectIdle(form);
+
+  ui_.Calls.clear();
+  ClickMenu(form.OptionItemId("startGoogleEarthafterconversion"));
+  ClickConvert();
+  EXPECT_EQ(ui_.Calls, (std::vector<Call>{{"open", folder_.Path(), ""},
+                                          {"message",
+                                           "The document's folder could not be shown. The "
+                                           "document is at:\n" +
+                                               log + ".kml",
+                                           "Lorvane"}}));
+}
+
 TEST_F(WindowTest, EachFailureShowsItsOneMessageAndTheEndStepRestoresTheWindow) {
   struct Case {
     std::string name;

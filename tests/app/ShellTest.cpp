@@ -75,12 +75,30 @@ TEST(OpenWithDesktop, StartsTheOpenerWithoutAShell) {
   EXPECT_FALSE(RegularFileExists(opener.FolderPath() + "pwned"));
 }
 
-TEST(OpenWithDesktop, AnOpenerThatCannotStartLeavesTheNextOpeningAlone) {
-  // Returns at once without a word: the caller goes on as if it had opened.
-  OpenWithDesktop("/tmp/x.kml", "/nonexistent/lorvane-opener");
-  RecordingOpener opener;
-  OpenWithDesktop("/tmp/y.kml", opener.Path());
-  EXPECT_EQ(opener.Arguments(), "1\n/tmp/y.kml\n");
+TEST(OpenWithDesktop, TellsWhetherTheOpenerTookTheTarget) {
+  struct Case {
+    std::string name;
+    std::string script;  // the opener's body; empty for none at all
+    OpenResult result;
+  };
+  const Case cases[] = {
+      {"handed on", "exit 0", OpenResult::Opened},
+      {"nothing opens it", "echo 'no method available'; exit 3", OpenResult::Refused},
+      {"killed", "kill -9 $$", OpenResult::Refused},
+      // One that runs the viewer itself has opened it.
+      {"still running", "sleep 5", OpenResult::Opened},
+      {"no opener", "", OpenResult::NotStarted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::ScopedTempFolder folder;
+    std::string opener = folder.Path() + "missing-opener";
+    if (!c.script.empty()) {
+      opener = folder.WriteFile("opener", "#!/bin/sh\n" + c.script + "\n");
+      ::chmod(opener.c_str(), 0755);
+    }
+    EXPECT_EQ(OpenWithDesktop("/tmp/x.kml", opener, 300ms), c.result);
+  }
 }
 
 }  // namespace

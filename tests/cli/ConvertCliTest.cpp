@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,12 +67,29 @@ TEST(LorvaneConvert, RefusesAWrongCommandLineWithTheUsage) {
   }
 }
 
-TEST(LorvaneConvert, HelpNamesEveryOption) {
+TEST(LorvaneConvert, HelpGivesEveryOptionItsDefaultAndMeaningOnALine) {
   const auto result = RunProgram(kConverter, {"--help"});
   EXPECT_EQ(result.exitCode, 0);
-  for (const char* name : {"--defaults", "--option", "DisplayGPSNoFixPositionsInTraces",
-                           "VelocityUnit_kmh", "IconInfo_AvailableRecordSets"}) {
+  for (const char* name : {"--defaults", "--option"}) {
     EXPECT_NE(result.out.find(name), std::string::npos) << name;
+  }
+  const std::pair<std::string_view, std::string_view> options[] = {
+      {"DisplayGPSNoFixPositionsInTraces", "on"},
+      {"DisplayOpenStreetMapLayer", "off"},
+      {"VelocityUnit_kmh", "on"},
+      {"IconInfo_AvailableRecordSets", "on"},
+      {"AllSatelliteSystems", "off"},
+  };
+  for (const auto& [name, fallback] : options) {
+    SCOPED_TRACE(name);
+    const std::size_t start = result.out.find("\n  " + std::string(name) + " ");
+    ASSERT_NE(start, std::string::npos);
+    std::istringstream line(result.out.substr(start + 1, result.out.find('\n', start + 1) - start));
+    std::string shownName, shownDefault, meaning;
+    line >> shownName >> shownDefault;
+    std::getline(line, meaning);
+    EXPECT_EQ(shownDefault, fallback);
+    EXPECT_GT(meaning.size(), 10u) << "no meaning";
   }
 }
 

@@ -219,5 +219,37 @@ TEST(LorvaneConvertOpen, HandsEachDocumentOrItsFolderToTheDesktop) {
   EXPECT_NE(::access(record.c_str(), F_OK), 0) << "opened without --open";
 }
 
+// When nothing here opens the document, the user hears of it on stderr, and
+// the exit status stays that of the conversion; what the opener prints
+// never reaches stdout.
+TEST(LorvaneConvertOpen, SaysWhenNothingOpensTheDocument) {
+  ScopedTempFolder folder;
+  ASSERT_EQ(::mkdir((folder.Path() + "bin").c_str(), 0755), 0);
+  // Like xdg-open on a system without a program for .kml files.
+  const std::string opener = folder.WriteFile(
+      "bin/xdg-open", "#!/bin/sh\necho 'xdg-open: no method available'\necho noise >&2\nexit 3\n");
+  ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
+  const std::string log =
+      folder.WriteFile("drive.nmea", ReadFileBytes(support::TestDataPath("realistic.nmea")));
+
+  struct Case {
+    std::string path;
+    std::string said;
+  };
+  const Case cases[] = {
+      {folder.Path() + "bin", log + ".kml: not opened: no program here opens it\n"},
+      {folder.Path() + "nothing-here",
+       log + ".kml: not opened: no program to open it could be started\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto result =
+        RunProgram(kConverter, {"--defaults", "--open", log}, {}, {"PATH=" + c.path});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, log + ".kml\t3\n");
+    EXPECT_EQ(result.err, c.said);
+  }
+}
+
 }  // namespace
 }  // namespace lorvane

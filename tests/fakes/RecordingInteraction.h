@@ -39,7 +39,12 @@ class RecordingInteraction final : public app::MessageBoxes,
     Record({"choose", {}, {}});
     return ChosenFile;
   }
-  void Open(const std::string& target) override { Record({"open", target, {}}); }
+  // Whether the desktop opens what it is given.
+  bool OpenSucceeds = true;
+  bool Open(const std::string& target) override {
+    Record({"open", target, {}});
+    return OpenSucceeds;
+  }
 
   // The targets opened, in order.
   std::vector<std::string> Opened() const { return Texts("open"); }
