@@ -69,18 +69,36 @@ bool AllPlain(std::string_view text, const std::array<bool, 256>& plain) noexcep
   return true;
 }
 
-// Appends `text`, each byte that `entityOf` names as its entity, without the
-// characters that XML forbids. A text whose bytes are all plain is appended
-// at once.
-template <typename EntityOf>
+// The entity that stands for `c`: in element content for '&', '<' and '>',
+// and with `quotes` (in HTML) for '"' and '\'' as well. Empty for a
+// character that is written as it is.
+std::string_view EntityOf(char c, bool quotes) noexcept {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return quotes ? "&quot;" : "";
+    case '\'':
+      return quotes ? "&#39;" : "";
+    default:
+      return {};
+  }
+}
+
+// Appends `text` with the entities of EntityOf, without the characters that
+// XML forbids. A text whose bytes are all plain is appended at once.
 void AppendWithEntities(std::string& out, std::string_view text, const std::array<bool, 256>& plain,
-                        EntityOf entityOf) {
+                        bool quotes) {
   if (AllPlain(text, plain)) {
     out.append(text);
     return;
   }
-  AppendAllowed(out, text, [&entityOf](std::string& o, char c) {
-    const std::string_view entity = entityOf(c);
+  AppendAllowed(out, text, [quotes](std::string& o, char c) {
+    const std::string_view entity = EntityOf(c, quotes);
     if (entity.empty()) {
       o += c;
     } else {
@@ -92,37 +110,11 @@ void AppendWithEntities(std::string& out, std::string_view text, const std::arra
 }  // namespace
 
 void AppendXmlEscaped(std::string& out, std::string_view text) {
-  AppendWithEntities(out, text, kPlainInXml, [](char c) -> std::string_view {
-    switch (c) {
-      case '&':
-        return "&amp;";
-      case '<':
-        return "&lt;";
-      case '>':
-        return "&gt;";
-      default:
-        return {};
-    }
-  });
+  AppendWithEntities(out, text, kPlainInXml, false);
 }
 
 void AppendHtmlEscaped(std::string& out, std::string_view text) {
-  AppendWithEntities(out, text, kPlainInHtml, [](char c) -> std::string_view {
-    switch (c) {
-      case '&':
-        return "&amp;";
-      case '<':
-        return "&lt;";
-      case '>':
-        return "&gt;";
-      case '"':
-        return "&quot;";
-      case '\'':
-        return "&#39;";
-      default:
-        return {};
-    }
-  });
+  AppendWithEntities(out, text, kPlainInHtml, true);
 }
 
 void AppendPercentEncoded(std::string& out, std::string_view text) {
