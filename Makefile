@@ -55,7 +55,7 @@ test-sanitize: deps
 fuzz: deps
 	@bash scripts/install-robustness-deps.sh
 	@cmake -S . -B build-fuzz -C fuzz/FuzzBuild.cmake >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_nmea_conversion fuzz_navilog_conversion \
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_nmea_conversion fuzz_navilog_conversion fuzz_web_queries \
 	  -- --no-print-directory
 	@bash fuzz/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
