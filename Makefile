@@ -24,7 +24,8 @@ test: build
 
 # Benchmarks are measured on an optimised build of their own, never in `make test`:
 # the Google Benchmark cases of the hot paths, then the whole-run comparison
-# with gpsbabel (bench/run.sh), whose packages only this target installs.
+# with gpsbabel (bench/run.sh), then the web site under wrk (bench/web-run.sh);
+# their packages only this target installs.
 bench: deps
 	@bash bench/install-bench-deps.sh
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLORVANE_BUILD_BENCHMARKS=ON \
@@ -32,6 +33,7 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS) -- --no-print-directory
 	@build-bench/bin/lorvane-benchmarks
 	@bash bench/run.sh build-bench
+	@bash bench/web-run.sh build-bench
 
 # The Windows build: cross-compiled with MinGW-w64, tested under Wine in a Wine
 # prefix of its own inside build-windows/ (never ~/.wine), and checked to write

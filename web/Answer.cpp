@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace lorvane::web {
 
@@ -21,12 +22,20 @@ Answer KeptAnswer(std::string_view contentType, std::string body, std::string_vi
   return answer;
 }
 
+// FNV-1a taken eight bytes at a time: a tag only has to change with the
+// bytes, and a byte at a time would cost as much as writing a map document.
 std::string EntityTag(std::string_view body) {
+  constexpr std::uint64_t kPrime = 1099511628211ull;
   std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : body) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
+  std::size_t at = 0;
+  for (; at + 8 <= body.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, body.data() + at, 8);
+    hash = (hash ^ word) * kPrime;
   }
+  for (; at < body.size(); ++at) hash = (hash ^ static_cast<unsigned char>(body[at])) * kPrime;
+  hash ^= body.size();
+  hash *= kPrime;
   constexpr std::string_view kHexDigits = "0123456789abcdef";
   std::string tag(18, '"');
   for (int i = 16; i >= 1; --i, hash >>= 4) tag[static_cast<std::size_t>(i)] = kHexDigits[hash & 15];

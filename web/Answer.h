@@ -35,7 +35,7 @@ Answer PlainAnswer(int status, std::string_view text);
 // the entity tag of its bytes.
 Answer KeptAnswer(std::string_view contentType, std::string body, std::string_view cacheControl);
 
-// The entity tag of `body`: a 64-bit FNV-1a hash in hex, quoted.
+// The entity tag of `body`: a 64-bit hash of its bytes in hex, quoted.
 std::string EntityTag(std::string_view body);
 
 // True when an If-None-Match header (a list of tags, weak ones included, or

@@ -3,7 +3,6 @@
 #include <httplib.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -35,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kRequestHeadBytes = 16 * 1024;
 constexpr auto kRequestTime = std::chrono::seconds(10);
 constexpr int kIdleSeconds = 5;
-constexpr int kWriteSeconds = 10;
+constexpr int kWriteSeconds = 10;  // to take a whole answer
 constexpr std::size_t kRequestsPerConnection = 1000;
 // Each open connection holds a worker while it lasts; these many serve at
 // once, and further connections wait for one.
@@ -85,7 +84,9 @@ void AddressOf(int fd, bool peer, std::string& ip, int& port) {
 // so that neither an endless header nor a client that sends one byte a
 // second can hold a worker. A request over its budget reads as ended (the
 // library then answers 414 or 400); one past its deadline fails and the
-// connection closes.
+// connection closes. An answer is gathered and sent in one piece when the
+// request is done: one system call, and no small packet left waiting for
+// the client's delayed acknowledgement.
 class GuardedStream final : public httplib::Stream {
  public:
   explicit GuardedStream(int fd) : fd_(fd) {}
@@ -111,10 +112,30 @@ class GuardedStream final : public httplib::Stream {
   // cannot be trusted to be at the start of a request any more.
   bool Overrun() const noexcept { return overrun_; }
 
+  // Sends the answer gathered so far; false when the client does not take
+  // it in time.
+  bool Flush() {
+    std::size_t done = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(kWriteSeconds);
+    while (done < answer_.size()) {
+      const ssize_t sent = ::send(fd_, answer_.data() + done, answer_.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (sent > 0) {
+        done += static_cast<std::size_t>(sent);
+      } else if (sent < 0 && (errno == EAGAIN || errno == EINTR)) {
+        if (errno == EAGAIN && !WaitFor(fd_, POLLOUT, MillisecondsUntil(deadline))) break;
+      } else {
+        break;
+      }
+    }
+    const bool complete = done == answer_.size();
+    answer_.clear();
+    return complete;
+  }
+
   bool is_readable() const override {
     return begin_ < end_ || WaitFor(fd_, POLLIN, MillisecondsUntil(deadline_));
   }
-  bool is_writable() const override { return WaitFor(fd_, POLLOUT, kWriteSeconds * 1000); }
+  bool is_writable() const override { return true; }
 
   ssize_t read(char* ptr, size_t size) override {
     if (budget_ == 0) {
@@ -122,14 +143,7 @@ class GuardedStream final : public httplib::Stream {
       return 0;
     }
     if (begin_ == end_) {
-      if (!WaitFor(fd_, POLLIN, MillisecondsUntil(deadline_))) {
-        overrun_ = true;
-        return -1;
-      }
-      ssize_t got = 0;
-      do {
-        got = ::recv(fd_, buffer_, sizeof buffer_, 0);
-      } while (got < 0 && errno == EINTR);
+      const ssize_t got = Receive();
       if (got <= 0) return got;
       begin_ = 0;
       end_ = static_cast<std::size_t>(got);
@@ -142,22 +156,37 @@ class GuardedStream final : public httplib::Stream {
   }
 
   ssize_t write(const char* ptr, size_t size) override {
-    std::size_t done = 0;
-    while (done < size) {
-      if (!is_writable()) return -1;
-      const ssize_t sent = ::send(fd_, ptr + done, size - done, MSG_NOSIGNAL);
-      if (sent < 0 && errno == EINTR) continue;
-      if (sent <= 0) return -1;
-      done += static_cast<std::size_t>(sent);
-    }
+    answer_.append(ptr, size);
     return static_cast<ssize_t>(size);
   }
 
-  void get_remote_ip_and_port(std::string& ip, int& port) const override { AddressOf(fd_, true, ip, port); }
-  void get_local_ip_and_port(std::string& ip, int& port) const override { AddressOf(fd_, false, ip, port); }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    if (remotePort_ < 0) AddressOf(fd_, true, remoteIp_, remotePort_);
+    ip = remoteIp_;
+    port = remotePort_;
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    if (localPort_ < 0) AddressOf(fd_, false, localIp_, localPort_);
+    ip = localIp_;
+    port = localPort_;
+  }
   socket_t socket() const override { return fd_; }
 
  private:
+  // What has arrived, or waits for more until the request's deadline.
+  ssize_t Receive() {
+    while (true) {
+      const ssize_t got = ::recv(fd_, buffer_, sizeof buffer_, MSG_DONTWAIT);
+      if (got >= 0) return got;
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN) return -1;
+      if (!WaitFor(fd_, POLLIN, MillisecondsUntil(deadline_))) {
+        overrun_ = true;
+        return -1;
+      }
+    }
+  }
+
   int fd_;
   char buffer_[4096];
   std::size_t begin_ = 0;
@@ -165,6 +194,13 @@ class GuardedStream final : public httplib::Stream {
   std::size_t budget_ = 0;
   Clock::time_point deadline_;
   bool overrun_ = false;
+  std::string answer_;
+  // A connection's addresses do not change; the library asks for them with
+  // every request.
+  mutable std::string remoteIp_;
+  mutable int remotePort_ = -1;
+  mutable std::string localIp_;
+  mutable int localPort_ = -1;
 };
 
 // httplib's server with its connections served through GuardedStream.
@@ -185,21 +221,13 @@ class GuardedServer final : public httplib::Server {
       closeAfterAnswer = false;
       routed = false;
       bool closedByClient = false;
-      // Corked, the status line, the headers and the body leave in as few
-      // packets as they fill, with no wait for the client's delayed ACK.
-      SetCork(sock, true);
       served = process_request(stream, left == 1, closedByClient, {});
-      SetCork(sock, false);
+      if (!stream.Flush()) served = false;
       if (!served || closedByClient || closeAfterAnswer || stream.Overrun()) break;
     }
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
     return served;
-  }
-
-  static void SetCork(int fd, bool on) noexcept {
-    const int value = on ? 1 : 0;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &value, sizeof value);
   }
 };
 

@@ -1,5 +1,7 @@
 #include "web/MapLayer.h"
 
+#include <map>
+
 #include "web/MapLayerQuery.h"
 #include "web/MarkupText.h"
 #include "web/NumberText.h"
@@ -23,18 +25,42 @@ void AppendTilePath(std::string& out, const TileNumber& tile) {
   AppendWholeNumber(out, tile.Y);
 }
 
-void AppendEdge(std::string& out, std::string_view name, double degrees) {
+// The texts of the tiles' edges. Neighbouring tiles share their edges, so a
+// view of 64 tiles has at most 65 columns and rows of edges between them,
+// and each is worked out and written once.
+class EdgeTexts {
+ public:
+  const std::string& Longitude(int column, int zoom) {
+    return Text(longitudes_, column, [zoom](int c) { return ColumnEdgeLongitude(c, zoom); });
+  }
+  const std::string& Latitude(int row, int zoom) {
+    return Text(latitudes_, row, [zoom](int r) { return RowEdgeLatitude(r, zoom); });
+  }
+
+ private:
+  template <typename Degrees>
+  static const std::string& Text(std::map<int, std::string>& known, int index, Degrees degrees) {
+    auto [entry, added] = known.try_emplace(index);
+    if (added) AppendShortestDecimal(entry->second, degrees(index));
+    return entry->second;
+  }
+
+  std::map<int, std::string> longitudes_;
+  std::map<int, std::string> latitudes_;
+};
+
+void AppendEdge(std::string& out, std::string_view name, const std::string& degrees) {
   out += '<';
   out += name;
   out += '>';
-  AppendShortestDecimal(out, degrees);
+  out += degrees;
   out += "</";
   out += name;
   out += '>';
 }
 
-void AppendOverlay(std::string& out, const TileNumber& tile, std::string_view host,
-                   std::string_view color) {
+void AppendOverlay(std::string& out, const TileNumber& tile, std::string_view host, std::string_view color,
+                   EdgeTexts& edges) {
   out += "<GroundOverlay><name>";
   AppendTilePath(out, tile);
   out += "</name><color>";
@@ -44,11 +70,10 @@ void AppendOverlay(std::string& out, const TileNumber& tile, std::string_view ho
   out += '/';
   AppendTilePath(out, tile);
   out += ".png</href></Icon><LatLonBox>";
-  const GeoBox edges = TileEdges(tile);
-  AppendEdge(out, "north", edges.North);
-  AppendEdge(out, "south", edges.South);
-  AppendEdge(out, "east", edges.East);
-  AppendEdge(out, "west", edges.West);
+  AppendEdge(out, "north", edges.Latitude(tile.Y, tile.Zoom));
+  AppendEdge(out, "south", edges.Latitude(tile.Y + 1, tile.Zoom));
+  AppendEdge(out, "east", edges.Longitude(tile.X + 1, tile.Zoom));
+  AppendEdge(out, "west", edges.Longitude(tile.X, tile.Zoom));
   out += "</LatLonBox></GroundOverlay>";
 }
 
@@ -65,14 +90,17 @@ Answer MapLayerDocument(const Query& query, const std::vector<std::string>& tile
   if (host.empty()) return PlainAnswer(400, "This site has no tile host.");
   const std::string color = ReadKmlColor(query.Find("Color"));
 
-  std::string kml(kHead);
+  std::string kml;
+  kml.reserve(1024 + 256 * kMaxMapTiles);  // one allocation for the largest view
+  kml += kHead;
   kml += "<description><![CDATA[<a href=\"";
   AppendMarkupEscaped(kml, copyrightUrl);
   kml += "\">";
   kml += kAttribution;
   kml += "</a>]]></description>";
   if (const auto box = ReadBoundingBox(query.ValueOr("BBOX"))) {
-    for (const auto& tile : CoverBox(*box, kMaxMapTiles)) AppendOverlay(kml, tile, host, color);
+    EdgeTexts edges;
+    for (const auto& tile : CoverBox(*box, kMaxMapTiles)) AppendOverlay(kml, tile, host, color, edges);
   }
   kml += "</Document></kml>";
   return KeptAnswer(kKmlType, std::move(kml), kKeepLong);

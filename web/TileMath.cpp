@@ -31,11 +31,6 @@ std::size_t TileCount(const std::vector<ColumnRange>& columns, int rows) {
   return count;
 }
 
-double LatitudeOfRowEdge(int row, int zoom) noexcept {
-  const double n = std::ldexp(1.0, zoom);
-  return std::atan(std::sinh(std::numbers::pi * (1 - 2 * row / n))) * 180 / std::numbers::pi;
-}
-
 }  // namespace
 
 int TileColumn(double longitude, int zoom) noexcept {
@@ -54,10 +49,16 @@ int TileRow(double latitude, int zoom) noexcept {
   return std::clamp(row, 0, (1 << zoom) - 1);
 }
 
+double ColumnEdgeLongitude(int column, int zoom) noexcept { return column / std::ldexp(1.0, zoom) * 360 - 180; }
+
+double RowEdgeLatitude(int row, int zoom) noexcept {
+  const double n = std::ldexp(1.0, zoom);
+  return std::atan(std::sinh(std::numbers::pi * (1 - 2 * row / n))) * 180 / std::numbers::pi;
+}
+
 GeoBox TileEdges(const TileNumber& tile) noexcept {
-  const double n = std::ldexp(1.0, tile.Zoom);
-  return GeoBox{tile.X / n * 360 - 180, LatitudeOfRowEdge(tile.Y + 1, tile.Zoom),
-                (tile.X + 1) / n * 360 - 180, LatitudeOfRowEdge(tile.Y, tile.Zoom)};
+  return GeoBox{ColumnEdgeLongitude(tile.X, tile.Zoom), RowEdgeLatitude(tile.Y + 1, tile.Zoom),
+                ColumnEdgeLongitude(tile.X + 1, tile.Zoom), RowEdgeLatitude(tile.Y, tile.Zoom)};
 }
 
 std::vector<TileNumber> CoverBox(const GeoBox& box, std::size_t maxTiles) {

@@ -29,6 +29,11 @@ int TileColumn(double longitude, int zoom) noexcept;
 // The row of the tile that holds `latitude` (clamped to the square).
 int TileRow(double latitude, int zoom) noexcept;
 
+// The west edge of column `column` (the east edge of the one before), and
+// the north edge of row `row` (the south edge of the one above), in degrees.
+double ColumnEdgeLongitude(int column, int zoom) noexcept;
+double RowEdgeLatitude(int row, int zoom) noexcept;
+
 // The edges of a tile in degrees.
 GeoBox TileEdges(const TileNumber& tile) noexcept;
 
