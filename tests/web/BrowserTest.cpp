@@ -28,7 +28,7 @@ robustness::ChildResult RunChromium(const std::string& what, const std::string& 
       kChromium,
       {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
        "--disable-background-networking", "--disable-component-update", "--disable-sync", "--hide-scrollbars",
-       "--user-data-dir=" + profile.Path() + "profile", "--window-size=480,1200", what, address},
+       "--user-data-dir=" + profile.Path() + "profile", "--window-size=480,1500", what, address},
       {"HOME=" + profile.Path()});
   std::atomic<bool> done{false};
   std::thread watchdog([&chromium, &done] {
