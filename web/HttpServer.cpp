@@ -353,13 +353,18 @@ int ServeSite(Site& site, const ServerCommandLine& command) {
             << ListenAddressText(command, port) << "/ (SIGINT or SIGTERM ends it)" << std::endl;
 
   std::atomic<bool> signalled{false};
-  std::thread signalWaiter([&server, &stopSignals, &signalled] {
+  std::atomic<bool> listenEnded{false};
+  std::thread signalWaiter([&server, &stopSignals, &signalled, &listenEnded] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
     signalled = true;
+    // A signal may come before the listening has begun, when stopping
+    // would do nothing; the library must be stopped exactly once.
+    while (!server.is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     server.stop();
   });
   server.listen_after_bind();
+  listenEnded = true;
   const bool endedBySignal = signalled;
   // Listening that ended by itself (a failing socket) lets the waiter go.
   if (!endedBySignal) pthread_kill(signalWaiter.native_handle(), SIGTERM);
