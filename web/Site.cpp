@@ -1,6 +1,8 @@
 #include "web/Site.h"
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 #include <optional>
 
 #include "web/HomePage.h"
@@ -34,10 +36,23 @@ bool TriesToLeave(std::string_view path) noexcept {
 
 Answer NotFound() { return PlainAnswer(404, "Nothing is served at this address."); }
 
+class DrawingPermit {
+ public:
+  explicit DrawingPermit(std::counting_semaphore<>& permits) : permits_(permits) { permits_.acquire(); }
+  ~DrawingPermit() { permits_.release(); }
+  DrawingPermit(const DrawingPermit&) = delete;
+  DrawingPermit& operator=(const DrawingPermit&) = delete;
+
+ private:
+  std::counting_semaphore<>& permits_;
+};
+
 }  // namespace
 
 Site::Site(SiteSettings settings)
-    : settings_(std::move(settings)), pictures_(settings_.PictureCacheEntries, kPictureCacheBytes) {
+    : settings_(std::move(settings)),
+      pictures_(settings_.PictureCacheEntries, kPictureCacheBytes),
+      drawing_(std::max<std::ptrdiff_t>(1, std::thread::hardware_concurrency())) {
   copyrightUrl_ = settings_.OpenStreetMapSiteUrl;
   if (!copyrightUrl_.empty() && copyrightUrl_.back() != '/') copyrightUrl_ += '/';
   copyrightUrl_ += "copyright";
@@ -78,7 +93,11 @@ Answer Site::SkyPlot(std::string_view query) {
   const auto satellites = ReadSatelliteList(Query::Read(query).ValueOr("Sat"));
   const std::string key = SatelliteListText(satellites);
   if (const auto kept = pictures_.Find(key)) return *kept;
-  std::string png = DrawSkyPlotPng(satellites);
+  std::string png;
+  {
+    const DrawingPermit permit(drawing_);
+    png = DrawSkyPlotPng(satellites);
+  }
   if (png.empty()) return PlainAnswer(500, "The picture could not be drawn.");
   auto answer = std::make_shared<const Answer>(KeptAnswer(kPngType, std::move(png), kKeepLong));
   pictures_.Keep(key, answer);

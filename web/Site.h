@@ -2,6 +2,7 @@
 // answers, and what. The server hands every GET and HEAD request here.
 #pragma once
 
+#include <semaphore>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,9 @@ class Site {
   SiteSettings settings_;
   std::string copyrightUrl_;  // the map data's licence page, which the layer credits
   AnswerCache pictures_;
+  // Drawing takes a processor for milliseconds: more drawings at once than
+  // there are processors finish no sooner, and each holds its own canvas.
+  std::counting_semaphore<> drawing_;
 };
 
 }  // namespace lorvane::web
