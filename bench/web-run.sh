@@ -92,7 +92,7 @@ rss_after_layer=$(rss_kib)
 result=$(measure pictures-drawn web-pictures-unique.lua 10)
 read -r drawn_rate drawn_p99 <<<"$result"
 rss_end=$(rss_kib)
-rss_peak=$(awk '$2 > max { max = $2 } END { print max }' "$work/rss.txt")
+rss_peak=$(awk -v last="$rss_end" '$2 > max { max = $2 } END { print (last > max ? last : max) }' "$work/rss.txt")
 
 echo
 echo "Load at end: $(cut -d' ' -f1-3 /proc/loadavg)"
