@@ -26,7 +26,8 @@ test: build
 
 # Benchmarks are measured on an optimised build of their own, never in `make test`:
 # the Google Benchmark cases of the hot paths, then the whole-run comparison
-# with gpsbabel (bench/run.sh), whose packages only this target installs.
+# with gpsbabel (bench/run.sh), then the web site under wrk (bench/web-run.sh);
+# their packages only this target installs.
 bench: deps
 	@bash bench/install-bench-deps.sh
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLORVANE_BUILD_BENCHMARKS=ON \
@@ -34,6 +35,7 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS) -- --no-print-directory
 	@build-bench/bin/lorvane-benchmarks
 	@bash bench/run.sh build-bench
+	@bash bench/web-run.sh build-bench
 
 # The Windows build: cross-compiled with MinGW-w64, tested under Wine in a Wine
 # prefix of its own inside build-windows/ (never ~/.wine), and checked to write
@@ -57,7 +59,8 @@ test-sanitize: deps
 fuzz: deps
 	@bash scripts/install-robustness-deps.sh
 	@cmake -S . -B build-fuzz -C fuzz/FuzzBuild.cmake $(STRICT) >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_nmea_conversion fuzz_navilog_conversion \
+	@cmake --build build-fuzz -j $(JOBS) \
+	  --target fuzz_nmea_conversion fuzz_navilog_conversion fuzz_web_queries \
 	  -- --no-print-directory
 	@bash fuzz/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 

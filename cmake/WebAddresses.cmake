@@ -1,9 +1,25 @@
 # The web addresses written into the documents or handed to the desktop.
-# The program never fetches them itself; a packager may point them at a
-# hosted copy of the files in web/.
-set(LORVANE_WEB_BASE_URL "file://${CMAKE_INSTALL_FULL_DATADIR}/lorvane/web/"
+# The program never fetches them itself. By default they point at
+# lorvane-web on this machine (web/); a packager who hosts that site sets
+# the public addresses here.
+# Build trees configured before the site existed keep the old defaults in
+# their cache, which pointed at files and at a host that never answered;
+# those (and only those) move to the site.
+foreach(old_default IN ITEMS
+    "LORVANE_WEB_BASE_URL=file://${CMAKE_INSTALL_FULL_DATADIR}/lorvane/web/"
+    "LORVANE_MAP_LAYER_SERVICE_URL=https://maplayer.kestrow.net"
+    "LORVANE_HOMEPAGE_URL=file://${CMAKE_INSTALL_FULL_DOCDIR}/README.md")
+  string(FIND "${old_default}" "=" split)
+  string(SUBSTRING "${old_default}" 0 ${split} name)
+  math(EXPR split "${split} + 1")
+  string(SUBSTRING "${old_default}" ${split} -1 value)
+  if(DEFINED CACHE{${name}} AND "$CACHE{${name}}" STREQUAL "${value}")
+    unset(${name} CACHE)
+  endif()
+endforeach()
+set(LORVANE_WEB_BASE_URL "http://127.0.0.1:8280/lorvane/"
     CACHE STRING "Folder (ending in /) that serves the position icons and the satellite view")
-set(LORVANE_MAP_LAYER_SERVICE_URL "https://maplayer.kestrow.net"
+set(LORVANE_MAP_LAYER_SERVICE_URL "http://127.0.0.1:8280"
     CACHE STRING "Scheme and host of the map-layer service, without a trailing /")
 set(LORVANE_TILE_SERVER_HOST "tile.openstreetmap.org"
     CACHE STRING "Host name of the OpenStreetMap tile server handed to the map-layer service")
@@ -11,8 +27,10 @@ set(LORVANE_OPENSTREETMAP_SITE_URL "https://www.openstreetmap.org/"
     CACHE STRING "Address of the OpenStreetMap project's web site")
 set(LORVANE_TARGET_ICON_URL "https://maps.google.com/mapfiles/kml/shapes/target.png"
     CACHE STRING "Target icon of the public KML icon set, used for waypoints")
-set(LORVANE_HOMEPAGE_URL "file://${CMAKE_INSTALL_FULL_DOCDIR}/README.md"
+set(LORVANE_HOMEPAGE_URL "http://127.0.0.1:8280/"
     CACHE STRING "The program's home page, opened from the Help menu")
+set(LORVANE_SOURCE_URL ""
+    CACHE STRING "Where the source code is published, linked from the home page (empty: the README)")
 
 # The link text of the OpenStreetMap site is its host name.
 string(REGEX REPLACE "^[A-Za-z][A-Za-z0-9+.-]*://([^/:]+).*$" "\\1"

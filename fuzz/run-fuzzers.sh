@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs each fuzz target of a fuzzing build for a bounded time, seeded with the
-# tests' own fixtures. Usage: run-fuzzers.sh BUILD_DIR SECONDS [MAX_LEN]
+# tests' own fixtures (for the site's queries, web-seeds/).
+# Usage: run-fuzzers.sh BUILD_DIR SECONDS [MAX_LEN]
 # New inputs stay in BUILD_DIR/fuzz-corpus/<target>; a finding is written to
 # BUILD_DIR/fuzz-findings/ and makes the script fail.
 set -euo pipefail
@@ -46,6 +47,7 @@ shopt -s nullglob
 status=0
 run fuzz_nmea_conversion nmea.dict "$data"/*.nmea || status=1
 run fuzz_navilog_conversion navilog.dict "$data"/*.navi.log || status=1
+run fuzz_web_queries web.dict "$here"/web-seeds/* || status=1
 if ((status != 0)); then
   echo "fuzz: a target found a fault; its input is in $build/fuzz-findings/" >&2
 fi

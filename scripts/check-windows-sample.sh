@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Converts the sample log with the Windows build under Wine and with the build
 # for this system, and checks that both write the same document. Each build
-# writes its own web base address (a build setting that follows the install
-# folder); the Windows one is read as the other before comparing.
+# writes its own web base address (a build setting, which a packager may set
+# apart for each); the Windows one is read as the other before comparing.
 #
 # Usage: check-windows-sample.sh WINDOWS_BUILD_DIR BUILD_DIR   (WINE*
 # variables are taken from the environment)

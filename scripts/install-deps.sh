@@ -15,6 +15,9 @@ packages=(
   libwxgtk3.2-dev fonts-dejavu-core fonts-liberation xdg-utils
   # The window's tests run it on a virtual display and type into it.
   xvfb xauth xdotool
+  # The web site: its HTTP library and its drawing library; the page's test
+  # loads it in a real browser.
+  libcpp-httplib-dev libcairo2-dev chromium
 )
 
 source "$(dirname "$0")/apt-packages.sh"

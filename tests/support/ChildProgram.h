@@ -48,6 +48,10 @@ class ChildProgram {
 
   pid_t Pid() const noexcept { return pid_; }
 
+  // What the child has written to its standard error so far (it may still
+  // be writing).
+  std::string ErrorOutputSoFar() const;
+
   // Waits until the child has ended.
   ChildResult Wait();
 

@@ -1,8 +1,8 @@
 #include "support/ChildProgram.h"
 
 #include <dirent.h>
-#include <grp.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 extern char** environ;
@@ -74,6 +75,12 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
 
 ChildProgram::~ChildProgram() {
   if (pid_ > 0) Wait();
+}
+
+std::string ChildProgram::ErrorOutputSoFar() const {
+  // Right after the fork the child may not have created the file yet.
+  std::ifstream err(outputs_.Path() + "err", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
 }
 
 ChildResult ChildProgram::Wait() {

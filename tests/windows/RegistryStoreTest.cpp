@@ -192,7 +192,7 @@ TEST_F(RealRegistryTest, AStringIsReplacedByANumberOnSaveAndThenLoads) {
   ConversionOptions options;
   LoadOptions(options);
   EXPECT_EQ(Bits(options), "11010111111110");  // the speed stayed at its default
-  options.IconInfo_Height = false;            // a click in the menu
+  options.IconInfo_Height = false;             // a click in the menu
   SaveOptions(options);
   const std::optional<RawValue> time = Stored("IconInfo_Time");
   ASSERT_TRUE(time);

@@ -1,0 +1,144 @@
+// Which address answers what, and that nothing outside the site's folder
+// can be reached.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/TempFolder.h"
+#include "web/PngPicture.h"
+#include "web/ServedFolder.h"
+#include "web/Site.h"
+
+namespace lorvane::web {
+namespace {
+
+class SiteTest : public ::testing::Test {
+ protected:
+  SiteTest() {
+    folder_.WriteFile("gpsposicon_rect.png", "\x89PNG rect");
+    folder_.WriteFile("README.md", "# Lorvane\n");
+    folder_.WriteFile("notes.txt", "not a served kind");
+    outside_.WriteFile("secret.png", "secret");
+    ::symlink((outside_.Path() + "secret.png").c_str(), (folder_.Path() + "link.png").c_str());
+    ::mkdir((folder_.Path() + "folder.png").c_str(), 0755);
+    ::mkfifo((folder_.Path() + "fifo.png").c_str(), 0644);
+    folder_.WriteFile("huge.png", std::string(kMaxServedFileBytes + 1, 'x'));
+  }
+
+  Site MakeSite(std::size_t cacheEntries = 16) {
+    SiteSettings settings;
+    settings.TileHosts = {"tile.openstreetmap.org"};
+    settings.FilesFolder = folder_.Path();
+    settings.OpenStreetMapSiteUrl = "https://www.openstreetmap.org/";
+    settings.Version = "1.5.0.7";
+    settings.PictureCacheEntries = cacheEntries;
+    return Site(settings);
+  }
+
+  support::ScopedTempFolder folder_;
+  support::ScopedTempFolder outside_;
+};
+
+TEST_F(SiteTest, EachAddressAnswersWithItsType) {
+  Site site = MakeSite();
+  struct Case {
+    const char* target;
+    int status;
+    std::string_view type;
+  };
+  const Case cases[] = {
+      {"/", 200, kHtmlType},
+      {"/lorvane/", 200, kHtmlType},
+      {"/lorvane/satviewimage.php4?Sat=1,5,45,120,38,", 200, kPngType},
+      {"/lorvane/satviewimage.php4", 200, kPngType},
+      {"/lorvane/satviewimage.php4?Sat=garbage", 200, kPngType},
+      {"/lorvane/satview.php4?Sat=1,5,45,120,38,&time=12:00:00", 200, kHtmlType},
+      {"/osm/OpenStreetMapLayerForGoogleEarth.php4?Color=bbffffff&BaseSide=tile.openstreetmap.org&",
+       200, kKmlType},
+      {"/osm/OpenStreetMapLayerForGoogleEarth.php4?BaseSide=evil.example&BBOX=1,1,2,2", 400,
+       kPlainType},
+      {"/lorvane/gpsposicon_rect.png", 200, kPngType},
+      {"/lorvane/README.md", 200, kPlainType},
+      {"/health", 200, kPlainType},
+      {"/lorvane", 404, kPlainType},
+      {"/lorvane/satview.php5", 404, kPlainType},
+      {"/LORVANE/", 404, kPlainType},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const Answer answer = site.Respond(c.target);
+    EXPECT_EQ(answer.Status, c.status);
+    EXPECT_EQ(answer.ContentType, c.type);
+    if (c.status == 200 && std::string_view(c.target) != "/health") {
+      EXPECT_FALSE(answer.ETag.empty());
+    }
+  }
+  EXPECT_EQ(site.Respond("/lorvane/gpsposicon_rect.png").Body, "\x89PNG rect");
+}
+
+TEST_F(SiteTest, NothingOutsideTheFolderCanBeReached) {
+  Site site = MakeSite();
+  struct Case {
+    const char* target;
+    int status;
+  };
+  const Case cases[] = {
+      {"/lorvane/../../etc/passwd", 400},
+      {"/lorvane/%2e%2e/%2e%2e/etc/passwd", 400},
+      {"/lorvane/%2E%2E%2F%2E%2E%2Fetc%2Fpasswd", 400},
+      {"/lorvane/./gpsposicon_rect.png", 400},
+      {"/lorvane/..%5c..%5cetc%5cpasswd", 400},
+      {"/lorvane/gpsposicon_rect.png%00.md", 400},
+      {"/lorvane//etc/passwd", 404},
+      {"/lorvane/%2Fetc%2Fpasswd", 404},
+      {"/etc/passwd", 404},
+      {"http://evil.example/lorvane/README.md", 400},
+      {"lorvane/README.md", 400},
+      {"", 400},
+      {"/lorvane/%zz", 400},
+      {"/lorvane/link.png", 404},    // a link, wherever it points
+      {"/lorvane/folder.png", 404},  // not a regular file
+      {"/lorvane/fifo.png", 404},
+      {"/lorvane/huge.png", 404},
+      {"/lorvane/notes.txt", 404},  // not a kind the site serves
+      {"/lorvane/.hidden.png", 404},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const Answer answer = site.Respond(c.target);
+    EXPECT_EQ(answer.Status, c.status);
+    EXPECT_EQ(answer.Body.find("secret"), std::string::npos);
+  }
+}
+
+TEST_F(SiteTest, HomePageLinksRelativeToWhereItIsServed) {
+  Site site = MakeSite();
+  const std::string root = site.Respond("/").Body;
+  const std::string folder = site.Respond("/lorvane/").Body;
+  EXPECT_NE(root.find("href=\"lorvane/README.md\""), std::string::npos);
+  EXPECT_NE(folder.find("href=\"README.md\""), std::string::npos);
+  EXPECT_NE(root.find("lorvane-convert"), std::string::npos);
+  EXPECT_NE(root.find("<h2>The window</h2>"), std::string::npos);
+}
+
+TEST_F(SiteTest, SameListSamePictureWhetherDrawnOrKept) {
+  for (const std::size_t cacheEntries : {std::size_t{0}, std::size_t{16}}) {
+    SCOPED_TRACE(cacheEntries);
+    Site site = MakeSite(cacheEntries);
+    const Answer first = site.Respond("/lorvane/satviewimage.php4?Sat=1,5,45,120,38,");
+    const Answer again =
+        site.Respond("/lorvane/satviewimage.php4?Sat=1,5,45,120,38");  // final comma lost
+    const Answer other =
+        site.Respond("/lorvane/satviewimage.php4?Sat=1,5,45,120,45,");  // another colour
+    EXPECT_EQ(first.Body, again.Body);
+    EXPECT_EQ(first.ETag, again.ETag);
+    EXPECT_NE(first.ETag, other.ETag);
+    const auto picture = webtest::DecodePng(first.Body);
+    EXPECT_EQ(picture.Width, 200);
+    EXPECT_EQ(picture.Height, 200);
+  }
+}
+
+}  // namespace
+}  // namespace lorvane::web

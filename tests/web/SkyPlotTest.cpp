@@ -1,0 +1,174 @@
+// The sky plot: where each satellite stands, how it looks, and the picture
+// and SVG drawn from that.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "web/PngPicture.h"
+#include "web/SatelliteList.h"
+#include "web/SkyPlotLayout.h"
+#include "web/SkyPlotPicture.h"
+#include "web/SkyPlotSvg.h"
+
+namespace lorvane::web {
+namespace {
+
+SkySatellite Satellite(bool used, int prn, int elevation, int azimuth, int snr) {
+  return {used, prn, elevation, azimuth, snr};
+}
+
+TEST(SkyPoint, PutsNorthUpEastRightAndTheZenithInTheMiddle) {
+  struct Case {
+    const char* where;
+    int elevation;
+    int azimuth;
+    double x;
+    double y;
+  };
+  const double c = kPlotCentre;
+  const double r = kHorizonRadius;
+  const Case cases[] = {
+      {"zenith", 90, 123, c, c},
+      {"north horizon", 0, 0, c, c - r},
+      {"east horizon", 0, 90, c + r, c},
+      {"south horizon", 0, 180, c, c + r},
+      {"west horizon", 0, 270, c - r, c},
+      {"north-east at 30 degrees", 30, 45, c + r * 2 / 3 * std::sqrt(0.5),
+       c - r * 2 / 3 * std::sqrt(0.5)},
+      {"south at 60 degrees", 60, 180, c, c + r / 3},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.where);
+    const Point point = SkyPoint(k.elevation, k.azimuth);
+    EXPECT_NEAR(point.X, k.x, 1e-9);
+    EXPECT_NEAR(point.Y, k.y, 1e-9);
+  }
+}
+
+TEST(LayOutSkyPlot, FillsUsedSatellitesAndRingsTheOthersInTheirSignalColour) {
+  const auto marks =
+      LayOutSkyPlot({Satellite(true, 5, 45, 120, 45), Satellite(false, 12, 10, 300, 25)});
+  ASSERT_EQ(marks.size(), 2u);
+  // The unused one comes first, so the used one is drawn on top.
+  EXPECT_EQ(marks[0].Prn, 12);
+  EXPECT_FALSE(marks[0].Used);
+  EXPECT_EQ(HexColor(marks[0].Fill), "#ffffff");
+  EXPECT_EQ(HexColor(marks[0].Outline), HexColor(SignalColor(25)));
+  EXPECT_EQ(marks[1].Prn, 5);
+  EXPECT_EQ(HexColor(marks[1].Fill), HexColor(SignalColor(45)));
+}
+
+TEST(LayOutSkyPlot, LeavesOutSatellitesWithoutAPlaceInTheSky) {
+  const auto marks = LayOutSkyPlot({Satellite(true, 1, -1, 10, 30), Satellite(true, 2, 91, 10, 30),
+                                    Satellite(true, 3, 10, -1, 30), Satellite(true, 4, 10, 361, 30),
+                                    Satellite(true, 5, 0, 360, 30), Satellite(true, 6, 90, 0, 30)});
+  std::set<int> shown;
+  for (const auto& mark : marks) shown.insert(mark.Prn);
+  EXPECT_EQ(shown, (std::set<int>{5, 6}));
+}
+
+TEST(SignalColor, HasFiveBands) {
+  struct Case {
+    int snr;
+    int band;
+  };
+  const Case cases[] = {{-3, 0}, {0, 0},  {1, 1},  {19, 1}, {20, 2},
+                        {29, 2}, {30, 3}, {39, 3}, {40, 4}, {99, 4}};
+  const int bandSnr[] = {0, 10, 25, 35, 45};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.snr);
+    EXPECT_EQ(HexColor(SignalColor(c.snr)), HexColor(SignalColor(bandSnr[c.band])));
+    EXPECT_EQ(SignalBandName(c.snr), SignalBandName(bandSnr[c.band]));
+  }
+  std::set<std::string> colours;
+  for (const int snr : bandSnr) colours.insert(HexColor(SignalColor(snr)));
+  EXPECT_EQ(colours.size(), 5u);
+}
+
+TEST(MarkOutline, TellsTheSystemsApart) {
+  const SatelliteSystem systems[] = {SatelliteSystem::Gps,     SatelliteSystem::Sbas,
+                                     SatelliteSystem::Glonass, SatelliteSystem::Qzss,
+                                     SatelliteSystem::Galileo, SatelliteSystem::BeiDou,
+                                     SatelliteSystem::Other};
+  std::set<std::vector<std::pair<long, long>>> shapes;
+  for (const auto system : systems) {
+    std::vector<std::pair<long, long>> corners;
+    for (const auto& corner : MarkOutline(system))
+      corners.push_back({std::lround(corner.X * 100), std::lround(corner.Y * 100)});
+    shapes.insert(corners);
+  }
+  EXPECT_EQ(shapes.size(), std::size(systems));
+  EXPECT_TRUE(MarkOutline(SatelliteSystem::Gps).empty()) << "GPS is the circle";
+}
+
+TEST(LayOutSkyPlot, WritesLabelsWhereTheyFitWithoutCoveringEachOther) {
+  // Two satellites at the same place: only one label, the used one's.
+  auto marks = LayOutSkyPlot({Satellite(false, 7, 45, 90, 30), Satellite(true, 8, 45, 90, 30)});
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_FALSE(marks[0].Labelled);
+  EXPECT_TRUE(marks[1].Labelled);
+  // Far apart: both; a PRN of four digits does not fit a mark.
+  marks = LayOutSkyPlot({Satellite(true, 7, 10, 0, 30), Satellite(true, 401, 10, 180, 30),
+                         Satellite(true, 1234, 10, 90, 30)});
+  ASSERT_EQ(marks.size(), 3u);
+  EXPECT_TRUE(marks[0].Labelled);
+  EXPECT_TRUE(marks[1].Labelled);
+  EXPECT_LT(marks[1].LabelSize, marks[0].LabelSize) << "three digits are set smaller";
+  EXPECT_FALSE(marks[2].Labelled);
+}
+
+TEST(DrawSkyPlotPng, DrawsEachSatelliteInItsSignalColourWhereItStands) {
+  const std::vector<SkySatellite> satellites{Satellite(true, 5, 0, 90, 45),
+                                             Satellite(true, 70, 60, 180, 10),
+                                             Satellite(false, 12, 30, 270, 25)};
+  const auto picture = webtest::DecodePng(DrawSkyPlotPng(satellites));
+  ASSERT_TRUE(picture.Decoded);
+  EXPECT_EQ(picture.Width, 200);
+  EXPECT_EQ(picture.Height, 200);
+  const auto near = [](webtest::Pixel pixel, const Rgb& color) {
+    return std::abs(pixel.Red - std::lround(color.Red * 255)) <= 2 &&
+           std::abs(pixel.Green - std::lround(color.Green * 255)) <= 2 &&
+           std::abs(pixel.Blue - std::lround(color.Blue * 255)) <= 2;
+  };
+  // Inside each filled mark, off its label, the fill shows.
+  const auto inside = [&](int elevation, int azimuth, double dx, double dy) {
+    const Point at = SkyPoint(elevation, azimuth);
+    return picture.At(static_cast<int>(at.X + dx), static_cast<int>(at.Y + dy));
+  };
+  EXPECT_TRUE(near(inside(0, 90, 0, 6), SignalColor(45))) << "GPS 5 in the east, strong";
+  EXPECT_TRUE(near(inside(60, 180, 0, 6), SignalColor(10))) << "GLONASS 70 to the south, weak";
+  // The unused one is white inside, with a ring in its colour.
+  EXPECT_TRUE(near(inside(30, 270, 0, 6), Rgb{1, 1, 1}));
+  EXPECT_TRUE(near(inside(30, 270, 0, kMarkRadius), SignalColor(25)));
+  // Nothing is drawn at the north-west horizon.
+  EXPECT_TRUE(near(inside(5, 315, 0, 0), Rgb{1, 1, 1}));
+}
+
+TEST(DrawSkyPlotPng, AnEmptyListGivesTheNoDataPicture) {
+  const std::string empty = DrawSkyPlotPng({});
+  const auto picture = webtest::DecodePng(empty);
+  ASSERT_TRUE(picture.Decoded);
+  EXPECT_EQ(picture.Width, 200);
+  EXPECT_EQ(picture.Height, 200);
+  // A satellite only under the horizon draws nothing: the same picture.
+  EXPECT_EQ(DrawSkyPlotPng({Satellite(true, 5, -10, 90, 40)}), empty);
+  EXPECT_NE(DrawSkyPlotPng({Satellite(true, 5, 10, 90, 40)}), empty);
+}
+
+TEST(AppendSkyPlotSvg, ShowsTheSameMarksAsThePicture) {
+  std::string svg;
+  AppendSkyPlotSvg(svg, {Satellite(true, 5, 45, 120, 38), Satellite(false, 305, 10, 300, 0)});
+  EXPECT_EQ(svg.rfind("<svg", 0), 0u);
+  EXPECT_NE(svg.find("<title>GPS 5, used</title><circle"), std::string::npos);
+  EXPECT_NE(svg.find("<title>Galileo 305, not used</title><polygon"), std::string::npos);
+  EXPECT_NE(svg.find(HexColor(SignalColor(38))), std::string::npos);
+  EXPECT_EQ(svg.find(std::string(kNoSatelliteData)), std::string::npos);
+
+  std::string empty;
+  AppendSkyPlotSvg(empty, {});
+  EXPECT_NE(empty.find(std::string(kNoSatelliteData)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lorvane::web

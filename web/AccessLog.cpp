@@ -1,0 +1,54 @@
+#include "web/AccessLog.h"
+
+#include <array>
+#include <cstdio>
+
+namespace lorvane::web {
+namespace {
+
+void AppendLogSafe(std::string& out, std::string_view text) {
+  if (text.empty()) {
+    out += '-';
+    return;
+  }
+  constexpr std::string_view kHexDigits = "0123456789abcdef";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f || c == '"' || c == '\\') {
+      out += "\\x";
+      out += kHexDigits[byte >> 4];
+      out += kHexDigits[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+}
+
+}  // namespace
+
+std::string CommonLogLine(const LoggedRequest& request) {
+  std::string line;
+  AppendLogSafe(line, request.RemoteAddress);
+  line += " - - [";
+  std::tm utc{};
+  gmtime_r(&request.When, &utc);
+  std::array<char, 40> when{};
+  const std::size_t written =
+      std::strftime(when.data(), when.size(), "%d/%b/%Y:%H:%M:%S +0000", &utc);
+  line.append(when.data(), written);
+  line += "] \"";
+  AppendLogSafe(line, request.Method);
+  line += ' ';
+  AppendLogSafe(line, request.Target);
+  if (!request.Version.empty()) {
+    line += ' ';
+    AppendLogSafe(line, request.Version);
+  }
+  line += "\" ";
+  line += std::to_string(request.Status);
+  line += ' ';
+  line += request.BodyBytes == 0 ? std::string("-") : std::to_string(request.BodyBytes);
+  return line;
+}
+
+}  // namespace lorvane::web

@@ -1,0 +1,387 @@
+#include "web/HttpServer.h"
+
+#include <httplib.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "web/AccessLog.h"
+
+namespace lorvane::web {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The bounds of one request. A request line and its headers fit in 16 KiB
+// (the longest address a document writes is under 2 KiB); a client has ten
+// seconds to send them, however it trickles them in; between two requests
+// a kept connection may idle five seconds.
+constexpr std::size_t kRequestHeadBytes = 16 * 1024;
+constexpr auto kRequestTime = std::chrono::seconds(10);
+constexpr int kIdleSeconds = 5;
+constexpr int kWriteSeconds = 10;  // to take a whole answer
+constexpr std::size_t kRequestsPerConnection = 1000;
+// Each open connection holds a worker while it lasts; these many serve at
+// once, and further connections wait for one.
+constexpr std::size_t kWorkers = 96;
+// How often a waiting worker looks whether the server is stopping.
+constexpr int kStopCheckMilliseconds = 100;
+
+// Set by an answer that must be the connection's last: a request with a
+// body that was not read, a method the site does not serve, or a request
+// that the library could not read at all (the bytes after it would be read
+// as further requests). The handlers run on the thread that serves the
+// connection; `routed` tells the library's own answers from the site's.
+thread_local bool closeAfterAnswer = false;
+thread_local bool routed = false;
+
+int MillisecondsUntil(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+}
+
+bool WaitFor(int fd, short events, int milliseconds) {
+  pollfd wanted{fd, events, 0};
+  int ready = 0;
+  do {
+    ready = ::poll(&wanted, 1, milliseconds);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
+}
+
+void AddressOf(int fd, bool peer, std::string& ip, int& port) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  const int got = peer ? ::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length)
+                       : ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  char host[NI_MAXHOST] = "";
+  char service[NI_MAXSERV] = "";
+  if (got != 0 || ::getnameinfo(reinterpret_cast<sockaddr*>(&address), length, host, sizeof host,
+                                service, sizeof service, NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
+    return;
+  }
+  ip = host;
+  port = std::atoi(service);
+}
+
+// A connection as httplib reads and writes it, with what the library's own
+// socket stream lacks: a byte budget and a deadline for each whole request,
+// so that neither an endless header nor a client that sends one byte a
+// second can hold a worker. A request over its budget reads as ended (the
+// library then answers 414 or 400); one past its deadline fails and the
+// connection closes. An answer is gathered and sent in one piece when the
+// request is done: one system call, and no small packet left waiting for
+// the client's delayed acknowledgement.
+class GuardedStream final : public httplib::Stream {
+ public:
+  explicit GuardedStream(int fd) : fd_(fd) {}
+
+  // Waits up to the idle time for the next request; false when none comes
+  // or the server stops meanwhile.
+  template <typename Running>
+  bool WaitForRequest(const Running& running) {
+    if (begin_ < end_) return true;
+    for (int waited = 0; waited < kIdleSeconds * 1000 && running();
+         waited += kStopCheckMilliseconds) {
+      if (WaitFor(fd_, POLLIN, kStopCheckMilliseconds)) return true;
+    }
+    return false;
+  }
+
+  void StartRequest() {
+    budget_ = kRequestHeadBytes;
+    deadline_ = Clock::now() + kRequestTime;
+    overrun_ = false;
+  }
+
+  // True when the last request ran out of bytes or time; the connection
+  // cannot be trusted to be at the start of a request any more.
+  bool Overrun() const noexcept { return overrun_; }
+
+  // Sends the answer gathered so far; false when the client does not take
+  // it in time.
+  bool Flush() {
+    std::size_t done = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(kWriteSeconds);
+    while (done < answer_.size()) {
+      const ssize_t sent =
+          ::send(fd_, answer_.data() + done, answer_.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (sent > 0) {
+        done += static_cast<std::size_t>(sent);
+      } else if (sent < 0 && (errno == EAGAIN || errno == EINTR)) {
+        if (errno == EAGAIN && !WaitFor(fd_, POLLOUT, MillisecondsUntil(deadline))) break;
+      } else {
+        break;
+      }
+    }
+    const bool complete = done == answer_.size();
+    answer_.clear();
+    return complete;
+  }
+
+  bool is_readable() const override {
+    return begin_ < end_ || WaitFor(fd_, POLLIN, MillisecondsUntil(deadline_));
+  }
+  bool is_writable() const override { return true; }
+
+  ssize_t read(char* ptr, size_t size) override {
+    if (budget_ == 0) {
+      overrun_ = true;
+      return 0;
+    }
+    if (begin_ == end_) {
+      const ssize_t got = Receive();
+      if (got <= 0) return got;
+      begin_ = 0;
+      end_ = static_cast<std::size_t>(got);
+    }
+    const std::size_t count = std::min({size, end_ - begin_, budget_});
+    std::memcpy(ptr, buffer_ + begin_, count);
+    begin_ += count;
+    budget_ -= count;
+    return static_cast<ssize_t>(count);
+  }
+
+  ssize_t write(const char* ptr, size_t size) override {
+    answer_.append(ptr, size);
+    return static_cast<ssize_t>(size);
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    if (remotePort_ < 0) AddressOf(fd_, true, remoteIp_, remotePort_);
+    ip = remoteIp_;
+    port = remotePort_;
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    if (localPort_ < 0) AddressOf(fd_, false, localIp_, localPort_);
+    ip = localIp_;
+    port = localPort_;
+  }
+  socket_t socket() const override { return fd_; }
+
+ private:
+  // What has arrived, or waits for more until the request's deadline.
+  ssize_t Receive() {
+    while (true) {
+      const ssize_t got = ::recv(fd_, buffer_, sizeof buffer_, MSG_DONTWAIT);
+      if (got >= 0) return got;
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN) return -1;
+      if (!WaitFor(fd_, POLLIN, MillisecondsUntil(deadline_))) {
+        overrun_ = true;
+        return -1;
+      }
+    }
+  }
+
+  int fd_;
+  char buffer_[4096];
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  std::size_t budget_ = 0;
+  Clock::time_point deadline_;
+  bool overrun_ = false;
+  std::string answer_;
+  // A connection's addresses do not change; the library asks for them with
+  // every request.
+  mutable std::string remoteIp_;
+  mutable int remotePort_ = -1;
+  mutable std::string localIp_;
+  mutable int localPort_ = -1;
+};
+
+// httplib's server with its connections served through GuardedStream.
+class GuardedServer final : public httplib::Server {
+ public:
+  // The library listens with a backlog of five: a burst of new connections
+  // beyond that has its SYNs dropped and waits a second for the retry.
+  // Listening again on the bound socket only widens the queue.
+  void WidenBacklog() noexcept { ::listen(svr_sock_, SOMAXCONN); }
+
+ private:
+  bool process_and_close_socket(socket_t sock) override {
+    GuardedStream stream(sock);
+    bool served = false;
+    for (std::size_t left = kRequestsPerConnection; left > 0; --left) {
+      if (!stream.WaitForRequest([this] { return is_running(); })) break;
+      stream.StartRequest();
+      closeAfterAnswer = false;
+      routed = false;
+      bool closedByClient = false;
+      served = process_request(stream, left == 1, closedByClient, {});
+      if (!stream.Flush()) served = false;
+      if (!served || closedByClient || closeAfterAnswer || stream.Overrun()) break;
+    }
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return served;
+  }
+};
+
+constexpr std::string_view kPageSecurityPolicy =
+    "default-src 'none'; style-src 'unsafe-inline'; img-src 'self'; base-uri 'none'; form-action "
+    "'none'";
+
+void Send(httplib::Response& response, Answer answer, bool notModified) {
+  response.status = notModified ? 304 : answer.Status;
+  if (!answer.ETag.empty()) response.set_header("ETag", answer.ETag);
+  response.set_header("Cache-Control", std::string(answer.CacheControl));
+  response.set_header("X-Content-Type-Options", "nosniff");
+  if (answer.ContentType == kHtmlType) {
+    response.set_header("Content-Security-Policy", std::string(kPageSecurityPolicy));
+  }
+  if (notModified) return;
+  response.set_header("Content-Type", std::string(answer.ContentType));
+  response.body = std::move(answer.Body);
+}
+
+// A request that the site does not read any further: its answer ends the
+// connection, since the bytes that follow it cannot be trusted to start a
+// request.
+httplib::Server::HandlerResponse Refuse(httplib::Response& response, int status,
+                                        std::string_view why) {
+  Send(response, PlainAnswer(status, why), false);
+  response.set_header("Connection", "close");
+  closeAfterAnswer = true;
+  return httplib::Server::HandlerResponse::Handled;
+}
+
+httplib::Server::HandlerResponse Route(Site& site, const httplib::Request& request,
+                                       httplib::Response& response) {
+  routed = true;
+  if (request.method != "GET" && request.method != "HEAD") {
+    response.set_header("Allow", "GET, HEAD");
+    return Refuse(response, 405, "This site answers GET and HEAD only.");
+  }
+  const std::string length = request.get_header_value("Content-Length");
+  if ((!length.empty() && length != "0") || request.has_header("Transfer-Encoding")) {
+    return Refuse(response, 400, "A request to this site has no body.");
+  }
+  Answer answer = site.Respond(request.target);
+  const bool notModified = answer.Status == 200 &&
+                           IfNoneMatchHolds(request.get_header_value("If-None-Match"), answer.ETag);
+  Send(response, std::move(answer), notModified);
+  return httplib::Server::HandlerResponse::Handled;
+}
+
+class AccessLogWriter {
+ public:
+  void Write(const httplib::Request& request, const httplib::Response& response) {
+    std::string line =
+        CommonLogLine({request.remote_addr, std::time(nullptr), request.method, request.target,
+                       request.version, response.status, response.body.size()});
+    line += '\n';
+    const std::lock_guard lock(mutex_);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+  }
+
+ private:
+  std::mutex mutex_;
+};
+
+std::string ListenAddressText(const ServerCommandLine& command, int port) {
+  const bool v6 = command.Address.find(':') != std::string::npos;
+  return (v6 ? "[" + command.Address + "]" : command.Address) + ":" + std::to_string(port);
+}
+
+}  // namespace
+
+int ServeSite(Site& site, const ServerCommandLine& command) {
+  // The signals are taken by a thread of their own, so that they never
+  // interrupt a worker; every thread started from here inherits the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  GuardedServer server;
+  server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  // SO_REUSEADDR lets a restarted server listen at once; the library's own
+  // choice adds SO_REUSEPORT, which would let a second server share a port
+  // that is in use, and take half of its requests, instead of failing.
+  server.set_socket_options([](socket_t sock) {
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  server.set_keep_alive_max_count(kRequestsPerConnection);
+  server.set_keep_alive_timeout(kIdleSeconds);
+  server.set_pre_routing_handler(
+      [&site](const httplib::Request& request, httplib::Response& response) {
+        return Route(site, request, response);
+      });
+  // What the library answers by itself (a request line it cannot read, one
+  // too long) gets a short text too.
+  server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    if (routed) return;
+    Send(response, PlainAnswer(response.status, "The request cannot be read."), false);
+    response.set_header("Connection", "close");
+    closeAfterAnswer = true;
+  });
+  AccessLogWriter log;
+  if (!command.Quiet) {
+    server.set_logger([&log](const httplib::Request& request, const httplib::Response& response) {
+      log.Write(request, response);
+    });
+  }
+
+  errno = 0;
+  int port = command.Port;
+  const bool bound = port == 0 ? (port = server.bind_to_any_port(command.Address)) > 0
+                               : server.bind_to_port(command.Address, port);
+  if (!bound) {
+    const int why = errno;
+    std::cerr << "lorvane-web: cannot listen on " << ListenAddressText(command, command.Port);
+    if (why == EADDRINUSE) {
+      std::cerr << ": the port is in use (is lorvane-web running already?)";
+    } else if (why != 0) {
+      std::cerr << ": " << std::strerror(why);
+    }
+    std::cerr << '\n';
+    return 1;
+  }
+  server.WidenBacklog();
+  std::cerr << "lorvane-web " << site.Settings().Version << ": serving http://"
+            << ListenAddressText(command, port) << "/ (SIGINT or SIGTERM ends it)" << std::endl;
+
+  std::atomic<bool> signalled{false};
+  std::atomic<bool> listenEnded{false};
+  std::thread signalWaiter([&server, &stopSignals, &signalled, &listenEnded] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    signalled = true;
+    // A signal may come before the listening has begun, when stopping
+    // would do nothing; the library must be stopped exactly once.
+    while (!server.is_running() && !listenEnded)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    server.stop();
+  });
+  server.listen_after_bind();
+  listenEnded = true;
+  const bool endedBySignal = signalled;
+  // Listening that ended by itself (a failing socket) lets the waiter go.
+  if (!endedBySignal) pthread_kill(signalWaiter.native_handle(), SIGTERM);
+  signalWaiter.join();
+  std::cerr << "lorvane-web: "
+            << (endedBySignal ? "stopped" : "stopped: the listening socket failed") << std::endl;
+  return endedBySignal ? 0 : 1;
+}
+
+}  // namespace lorvane::web

@@ -1,0 +1,82 @@
+#include "web/MapLayerQuery.h"
+
+#include <array>
+#include <cmath>
+
+#include "web/NumberText.h"
+
+namespace lorvane::web {
+namespace {
+
+constexpr std::string_view kDefaultColor = "bbffffff";
+
+constexpr char LowerAscii(char c) noexcept { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+constexpr bool IsHexDigit(char c) noexcept {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool InRange(double value, double limit) noexcept { return value >= -limit && value <= limit; }
+
+}  // namespace
+
+std::optional<GeoBox> ReadBoundingBox(std::string_view text) {
+  std::array<double, 4> numbers{};
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const std::size_t comma = text.find(',');
+    const bool last = i + 1 == numbers.size();
+    // The last number runs to the end; a comma after it is a fifth field.
+    if (last != (comma == std::string_view::npos)) return std::nullopt;
+    const auto value = ReadDecimal(text.substr(0, comma));
+    if (!value) return std::nullopt;
+    numbers[i] = *value;
+    if (!last) text.remove_prefix(comma + 1);
+  }
+  const GeoBox box{numbers[0], numbers[1], numbers[2], numbers[3]};
+  if (!InRange(box.West, 180) || !InRange(box.East, 180) || !InRange(box.South, 90) ||
+      !InRange(box.North, 90)) {
+    return std::nullopt;
+  }
+  if (!(box.South < box.North) || box.West == box.East) return std::nullopt;
+  return box;
+}
+
+std::string ReadKmlColor(std::optional<std::string_view> text) {
+  if (!text || text->size() != 8) return std::string(kDefaultColor);
+  std::string color;
+  for (const char c : *text) {
+    if (!IsHexDigit(c)) return std::string(kDefaultColor);
+    color += LowerAscii(c);
+  }
+  return color;
+}
+
+bool IsAllowedTileHost(std::string_view host, const std::vector<std::string>& allowed) noexcept {
+  for (const auto& entry : allowed) {
+    if (entry.size() != host.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < host.size() && same; ++i) {
+      same = LowerAscii(host[i]) == LowerAscii(entry[i]);
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+bool IsPlainHostName(std::string_view host) noexcept {
+  const std::size_t colon = host.find(':');
+  const std::string_view name = host.substr(0, colon);
+  if (name.empty() || name.size() > 253 || name.front() == '.' || name.front() == '-') {
+    return false;
+  }
+  for (const char c : name) {
+    const bool letterOrDigit =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit && c != '-' && c != '.') return false;
+  }
+  if (colon == std::string_view::npos) return true;
+  const auto port = ReadWholeNumber(host.substr(colon + 1));
+  return port && *port >= 1 && *port <= 65535;
+}
+
+}  // namespace lorvane::web

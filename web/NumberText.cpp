@@ -1,0 +1,65 @@
+#include "web/NumberText.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace lorvane::web {
+namespace {
+
+constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Only these characters may stand in a decimal; they keep from_chars away
+// from its "inf", "nan" and hexadecimal forms.
+constexpr bool MayStandInDecimal(char c) noexcept {
+  return IsDigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ReadWholeNumber(std::string_view text) noexcept {
+  const std::size_t digitsStart = !text.empty() && text.front() == '-' ? 1 : 0;
+  const std::size_t digits = text.size() - digitsStart;
+  if (digits == 0 || digits > 10) return std::nullopt;
+  for (std::size_t i = digitsStart; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return std::nullopt;
+  }
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ReadDecimal(std::string_view text) noexcept {
+  if (text.empty() || text.size() > 64) return std::nullopt;
+  for (const char c : text) {
+    if (!MayStandInDecimal(c)) return std::nullopt;
+  }
+  // from_chars takes no '+' of its own; one in front of a '-' stays refused.
+  if (text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() == '-') return std::nullopt;
+  }
+  // A digit must come first (after the sign), as it must before an exponent:
+  // ".5" and "-.5" are not written by anything that writes these queries.
+  const std::size_t first = text.front() == '-' ? 1 : 0;
+  if (first >= text.size() || !IsDigit(text[first])) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+void AppendWholeNumber(std::string& out, long long value) {
+  std::array<char, 24> digits{};
+  out.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
+}
+
+void AppendShortestDecimal(std::string& out, double value) {
+  std::array<char, 32> digits{};
+  out.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
+}
+
+}  // namespace lorvane::web

@@ -1,0 +1,30 @@
+// Numbers in the site's queries, read strictly: the whole text must be the
+// number, whatever the locale, so that nothing a stranger appends slips
+// through as part of a value. And numbers written into its answers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lorvane::web {
+
+// "-12" -> -12: an optional '-' and one to ten digits whose value fits 32
+// bits; nothing else ("+5", " 5", "5 ", "1.0" and "" give nothing).
+std::optional<std::int32_t> ReadWholeNumber(std::string_view text) noexcept;
+
+// "-0.125", "7", "+3.5e-4" -> the value: an optional sign, digits with an
+// optional '.' and fraction, an optional exponent; at most 64 characters, a
+// finite result. Texts such as "1,5", "0x10", "inf", "1e999" and "" give
+// nothing.
+std::optional<double> ReadDecimal(std::string_view text) noexcept;
+
+// Appends `value` in decimal.
+void AppendWholeNumber(std::string& out, long long value);
+
+// Appends the shortest text that ReadDecimal reads back as `value` exactly
+// ("11.42578125", "-0.5", "1e-07"), never in the locale's form.
+void AppendShortestDecimal(std::string& out, double value);
+
+}  // namespace lorvane::web

@@ -1,0 +1,44 @@
+// The satellites of one position as a document hands them to the site: the
+// "Sat" parameter, five comma-terminated whole numbers per satellite
+// ("used,prn,elevation,azimuth,snr,").
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lorvane::web {
+
+// Systems told apart by the common extended PRN ranges.
+enum class SatelliteSystem { Gps, Sbas, Glonass, Qzss, Galileo, BeiDou, Other };
+
+// GPS 1-32, SBAS 33-64 and 120-158, GLONASS 65-96, QZSS 193-202, Galileo
+// 301-336, BeiDou 401-463; any other number is Other.
+SatelliteSystem SystemOfPrn(int prn) noexcept;
+
+// "GPS", "SBAS", "GLONASS", "QZSS", "Galileo", "BeiDou", "other".
+std::string_view SystemName(SatelliteSystem system) noexcept;
+
+struct SkySatellite {
+  bool Used = false;
+  int Prn = 0;
+  int Elevation = 0;  // degrees above the horizon, as the receiver reported it
+  int Azimuth = 0;    // degrees clockwise from north
+  int Snr = 0;        // dB-Hz; 0 when the receiver hears nothing
+};
+
+// A list never holds more satellites than this; a longer one is cut here.
+inline constexpr std::size_t kMaxSatellites = 64;
+
+// "1,5,45,120,38,0,12,10,300,0," -> two satellites. Each group is five whole
+// numbers (the first 0 or 1); a group that is not ends the list there, so a
+// stranger's text gives at most the satellites before it. The final comma
+// may be missing. At most kMaxSatellites are kept.
+std::vector<SkySatellite> ReadSatelliteList(std::string_view text);
+
+// The list as the documents write it; reading it back gives `satellites`.
+// Two queries that draw the same picture have the same canonical text.
+std::string SatelliteListText(const std::vector<SkySatellite>& satellites);
+
+}  // namespace lorvane::web

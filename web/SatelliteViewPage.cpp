@@ -1,0 +1,170 @@
+#include "web/SatelliteViewPage.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "web/MarkupText.h"
+#include "web/NumberText.h"
+#include "web/PageStyle.h"
+#include "web/SatelliteList.h"
+#include "web/SkyPlotLayout.h"
+#include "web/SkyPlotSvg.h"
+
+namespace lorvane::web {
+namespace {
+
+constexpr std::string_view kDash = "&#8211;";
+
+constexpr std::string_view kLegend =
+    "<p class=\"legend\">North is up; the rings stand for 0, 30 and 60 degrees of elevation. "
+    "Filled marks are the satellites used in the fix, hollow ones were in view. The colour "
+    "tells the signal-to-noise ratio: grey none, red below 20, orange 20 to 29, yellow 30 to "
+    "39, green 40 dB-Hz and more. The shape tells the system: GPS a circle, GLONASS a square, "
+    "Galileo a triangle, BeiDou a triangle pointing down, SBAS a diamond, QZSS a hexagon.</p>";
+
+// Blanks at either end go: the speed comes formatted to a width.
+std::string_view Trimmed(std::string_view text) noexcept {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// A value as the document wrote it, escaped, with `unit` after it; a dash
+// for a missing one.
+void AppendValue(std::string& out, std::string_view value, std::string_view unit = {}) {
+  value = Trimmed(value);
+  if (value.empty()) {
+    out += kDash;
+    return;
+  }
+  AppendMarkupEscaped(out, value);
+  out += unit;
+}
+
+void AppendFactRow(std::string& out, std::string_view name, std::string_view value,
+                   std::string_view unit = {}) {
+  out += "<tr><th>";
+  out += name;
+  out += "</th><td>";
+  AppendValue(out, value, unit);
+  out += "</td></tr>";
+}
+
+// The position as written, linked to the map when both numbers read as
+// coordinates. The link is built from the numbers read, never from the
+// query's own text.
+void AppendPositionRow(std::string& out, const Query& query, std::string_view mapSiteUrl) {
+  const std::string_view longitudeText = query.ValueOr("X");
+  const std::string_view latitudeText = query.ValueOr("Y");
+  out += "<tr><th>Position</th><td>";
+  if (longitudeText.empty() && latitudeText.empty()) {
+    out += kDash;
+    out += "</td></tr>";
+    return;
+  }
+  const auto longitude = ReadDecimal(longitudeText);
+  const auto latitude = ReadDecimal(latitudeText);
+  const bool onMap = longitude && latitude && *longitude >= -180 && *longitude <= 180 &&
+                     *latitude >= -90 && *latitude <= 90;
+  if (onMap) {
+    out += "<a href=\"";
+    AppendMarkupEscaped(out, mapSiteUrl);
+    out += "?mlat=";
+    AppendShortestDecimal(out, *latitude);
+    out += "&amp;mlon=";
+    AppendShortestDecimal(out, *longitude);
+    out += "#map=17/";
+    AppendShortestDecimal(out, *latitude);
+    out += '/';
+    AppendShortestDecimal(out, *longitude);
+    out += "\">";
+  }
+  out += "latitude ";
+  AppendValue(out, latitudeText);
+  out += ", longitude ";
+  AppendValue(out, longitudeText);
+  if (onMap) out += "</a>";
+  out += "</td></tr>";
+}
+
+void AppendNumberCell(std::string& out, int value, std::string_view unit = {}) {
+  out += "<td class=\"number\">";
+  out += std::to_string(value);
+  out += unit;
+  out += "</td>";
+}
+
+// The ratio as a number and a bar that is full at 60 dB-Hz.
+void AppendSignalCell(std::string& out, int snr) {
+  out += "<td class=\"number\">";
+  out += std::to_string(snr);
+  out +=
+      " <svg width=\"48\" height=\"10\" aria-hidden=\"true\"><rect width=\"48\" height=\"10\" "
+      "fill=\"#e4e4e4\"/><rect width=\"";
+  out += std::to_string(std::clamp(snr, 0, 60) * 4 / 5);
+  out += "\" height=\"10\" fill=\"";
+  out += HexColor(SignalColor(snr));
+  out += "\"/></svg></td>";
+}
+
+void AppendSatelliteTable(std::string& out, const std::vector<SkySatellite>& satellites) {
+  if (satellites.empty()) {
+    out += "<p class=\"no-data\">";
+    out += kNoSatelliteData;
+    out += "</p>";
+    return;
+  }
+  out +=
+      "<h2>Satellites</h2><div class=\"scroll\"><table class=\"satellites\"><thead><tr>"
+      "<th>PRN</th><th>System</th><th>Used</th><th>Elevation</th><th>Azimuth</th>"
+      "<th>SNR</th></tr></thead><tbody>";
+  for (const auto& satellite : satellites) {
+    out += "<tr class=\"satellite\">";
+    AppendNumberCell(out, satellite.Prn);
+    out += "<td>";
+    out += SystemName(SystemOfPrn(satellite.Prn));
+    out += satellite.Used ? "</td><td>yes</td>" : "</td><td>no</td>";
+    AppendNumberCell(out, satellite.Elevation, "&#176;");
+    AppendNumberCell(out, satellite.Azimuth, "&#176;");
+    AppendSignalCell(out, satellite.Snr);
+    out += "</tr>";
+  }
+  out += "</tbody></table></div>";
+}
+
+}  // namespace
+
+Answer SatelliteViewPage(const Query& query, std::string_view openStreetMapSiteUrl) {
+  const auto satellites = ReadSatelliteList(query.ValueOr("Sat"));
+  const std::string_view time = Trimmed(query.ValueOr("time"));
+  const std::string title =
+      time.empty() ? "Satellites" : "Satellites at " + std::string(time) + " UTC";
+
+  std::string page;
+  AppendPageHead(page, title);
+  page += "<h1>";
+  AppendMarkupEscaped(page, title);
+  page += "</h1>";
+  AppendSkyPlotSvg(page, satellites);
+  page += kLegend;
+  page += "<table class=\"fix\">";
+  AppendFactRow(page, "Time", time, " UTC");
+  AppendFactRow(page, "Speed", query.ValueOr("velocity"), " km/h");
+  AppendFactRow(page, "HDOP", query.ValueOr("HDOP"));
+  AppendFactRow(page, "Height", query.ValueOr("Height"), " m");
+  AppendFactRow(page, "Geoid height", query.ValueOr("GeoideHeight"), " m");
+  AppendPositionRow(page, query, openStreetMapSiteUrl);
+  page += "</table>";
+  AppendSatelliteTable(page, satellites);
+  page += "<footer><a href=\"./\">Lorvane</a>";
+  if (const std::string_view version = Trimmed(query.ValueOr("AppVer")); !version.empty()) {
+    page += " &#183; document written by Lorvane ";
+    AppendMarkupEscaped(page, version);
+  }
+  page += "</footer>";
+  AppendPageTail(page);
+  return KeptAnswer(kHtmlType, std::move(page), kKeepLong);
+}
+
+}  // namespace lorvane::web

@@ -1,0 +1,33 @@
+// The arguments of lorvane-web.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lorvane::web {
+
+struct ServerCommandLine {
+  enum class Action { Serve, ShowHelp, ShowVersion, Refuse };
+  Action Do = Action::Serve;
+  // --listen ADDR:PORT; port 0 takes any free port (the tests do).
+  std::string Address = "127.0.0.1";
+  int Port = 8280;
+  // --tile-host HOST, in the order given, after the built-in one.
+  std::vector<std::string> TileHosts;
+  // --quiet: no access log.
+  bool Quiet = false;
+  // Why the command line was refused, when Do is Refuse.
+  std::string Error;
+};
+
+// Reads the arguments after the program name: [--listen ADDR:PORT]
+// [--tile-host HOST]... [--quiet] [--help] [--version], each value also as
+// --name=VALUE. ADDR may be an IPv6 address in brackets ("[::1]:8280").
+// Unknown options, a port that is not a whole number up to 65535, and a
+// tile host that is not a plain host name are refused.
+ServerCommandLine ReadServerCommandLine(const std::vector<std::string>& arguments);
+
+// The text of --help.
+std::string ServerUsageText();
+
+}  // namespace lorvane::web

@@ -1,0 +1,111 @@
+#include "web/Site.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "web/HomePage.h"
+#include "web/MapLayer.h"
+#include "web/QueryText.h"
+#include "web/SatelliteList.h"
+#include "web/SatelliteViewPage.h"
+#include "web/ServedFolder.h"
+#include "web/SkyPlotPicture.h"
+
+namespace lorvane::web {
+namespace {
+
+// Bodies of the picture cache: 512 pictures of a few dozen KiB at most.
+constexpr std::size_t kPictureCacheBytes = 16u << 20;
+
+// A path that tries to name something outside the site: a segment "." or
+// "..", a backslash (a separator elsewhere) or a NUL byte.
+bool TriesToLeave(std::string_view path) noexcept {
+  if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) {
+    return true;
+  }
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view segment = path.substr(0, slash);
+    if (segment == "." || segment == "..") return true;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return false;
+}
+
+Answer NotFound() { return PlainAnswer(404, "Nothing is served at this address."); }
+
+class DrawingPermit {
+ public:
+  explicit DrawingPermit(std::counting_semaphore<>& permits) : permits_(permits) {
+    permits_.acquire();
+  }
+  ~DrawingPermit() { permits_.release(); }
+  DrawingPermit(const DrawingPermit&) = delete;
+  DrawingPermit& operator=(const DrawingPermit&) = delete;
+
+ private:
+  std::counting_semaphore<>& permits_;
+};
+
+}  // namespace
+
+Site::Site(SiteSettings settings)
+    : settings_(std::move(settings)),
+      pictures_(settings_.PictureCacheEntries, kPictureCacheBytes),
+      drawing_(std::max<std::ptrdiff_t>(1, std::thread::hardware_concurrency())) {
+  copyrightUrl_ = settings_.OpenStreetMapSiteUrl;
+  if (!copyrightUrl_.empty() && copyrightUrl_.back() != '/') copyrightUrl_ += '/';
+  copyrightUrl_ += "copyright";
+}
+
+Answer Site::Respond(std::string_view target) {
+  const std::size_t mark = target.find('?');
+  const std::string_view rawPath = target.substr(0, mark);
+  const std::string_view rawQuery =
+      mark == std::string_view::npos ? std::string_view{} : target.substr(mark + 1);
+  const auto path = PercentDecode(rawPath, false);
+  if (!path || path->empty() || path->front() != '/') {
+    return PlainAnswer(400, "The address cannot be read.");
+  }
+  if (TriesToLeave(*path)) return PlainAnswer(400, "The address leads outside the site.");
+
+  if (*path == kPicturePath) return SkyPlot(rawQuery);
+  if (*path == kPagePath)
+    return SatelliteViewPage(Query::Read(rawQuery), settings_.OpenStreetMapSiteUrl);
+  if (*path == kMapLayerPath) {
+    return MapLayerDocument(Query::Read(rawQuery), settings_.TileHosts, copyrightUrl_);
+  }
+  if (*path == "/" || *path == kSiteFolder) {
+    const std::string_view folder = *path == "/" ? kSiteFolder.substr(1) : std::string_view{};
+    return HomePage({folder, settings_.SourceUrl, settings_.Version});
+  }
+  if (*path == kHealthPath) return PlainAnswer(200, "ok");
+  if (path->starts_with(kSiteFolder)) {
+    const std::string_view name = std::string_view(*path).substr(kSiteFolder.size());
+    if (const auto bytes = ReadServedFile(settings_.FilesFolder, name)) {
+      return KeptAnswer(*ServedContentType(name), std::move(*bytes), kKeepAnHour);
+    }
+  }
+  return NotFound();
+}
+
+// Pictures are kept by the satellites they show, so that two texts of one
+// list (one of them without its final comma, say) share a picture.
+Answer Site::SkyPlot(std::string_view query) {
+  const auto satellites = ReadSatelliteList(Query::Read(query).ValueOr("Sat"));
+  const std::string key = SatelliteListText(satellites);
+  if (const auto kept = pictures_.Find(key)) return *kept;
+  std::string png;
+  {
+    const DrawingPermit permit(drawing_);
+    png = DrawSkyPlotPng(satellites);
+  }
+  if (png.empty()) return PlainAnswer(500, "The picture could not be drawn.");
+  auto answer = std::make_shared<const Answer>(KeptAnswer(kPngType, std::move(png), kKeepLong));
+  pictures_.Keep(key, answer);
+  return *answer;
+}
+
+}  // namespace lorvane::web
