@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # The project's own builds treat every warning as an error.
 STRICT := -DLORVANE_WARNINGS_AS_ERRORS=ON
 
-.PHONY: all deps configure build run test bench clean test-windows
+.PHONY: all deps configure build run test bench clean test-windows install uninstall package
 
 all: build
 
@@ -17,6 +17,29 @@ configure: deps
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) -- --no-print-directory
+
+# Installs into $(DESTDIR)$(PREFIX) what the build made; `make uninstall`
+# removes it again.
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+install: deps
+	@cmake -S . -B $(BUILD_DIR) $(STRICT) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) -- --no-print-directory
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR)
+	@bash scripts/update-desktop-caches.sh "$(DESTDIR)" "$(PREFIX)"
+
+uninstall:
+	@DESTDIR=$(DESTDIR) bash scripts/uninstall.sh $(BUILD_DIR)/install_manifest.txt
+	@bash scripts/update-desktop-caches.sh "$(DESTDIR)" "$(PREFIX)"
+
+# The Debian package, built under /usr from a release tree of its own with
+# the distribution's hardening flags, and checked with lintian.
+PACKAGE_DIR ?= build-package
+
+package: deps
+	@bash scripts/install-package-deps.sh
+	@bash scripts/make-package.sh $(PACKAGE_DIR) $(JOBS)
 
 run: build
 	@bash scripts/run-sample.sh $(BUILD_DIR)
@@ -46,6 +69,12 @@ test-windows:
 	@bash scripts/install-windows-deps.sh
 	@$(MAKE) --no-print-directory configure
 	@bash scripts/test-windows.sh $(WINDOWS_BUILD_DIR) $(BUILD_DIR) $(JOBS)
+
+# The Windows installer (NSIS), tried under Wine.
+.PHONY: package-windows
+package-windows:
+	@bash scripts/install-windows-deps.sh
+	@bash scripts/make-windows-package.sh $(WINDOWS_BUILD_DIR) $(JOBS)
 
 # Robustness: the whole test suite under the address and undefined-behaviour
 # sanitizers, and the fuzz targets for FUZZ_SECONDS each (see fuzz/).

@@ -8,6 +8,7 @@
 #include "app/FormDesign.h"
 #include "app/WxText.h"
 #include "app/ulorvane.h"
+#include "lorvane/WebAddresses.h"
 
 namespace lorvane::app {
 
@@ -28,6 +29,11 @@ int RunLorvane(int argc, char** argv) {
   // The parameters as the user gave them, before the toolkit takes its own
   // options out of the command line.
   std::vector<std::string> parameters(argv + 1, argv + argc);
+  // Answered without a display, as every program of the package does.
+  if (parameters == std::vector<std::string>{"--version"}) {
+    std::cout << "lorvane " << kProgramVersion << std::endl;
+    return 0;
+  }
   wxApp::SetInstance(new LorvaneApp(std::move(parameters)));
   bool started = false;
   {

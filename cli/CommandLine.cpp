@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "lorvane/WebAddresses.h"
 #include "options/ConversionOptions.h"
 
 namespace lorvane::cli {
@@ -79,6 +80,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       command.ShowHelp = true;
       continue;
     }
+    if (argument == "--version") {
+      command.ShowVersion = true;
+      continue;
+    }
     if (argument == "--defaults") {
       command.UseDefaults = true;
       continue;
@@ -107,7 +112,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     return {std::nullopt, "unknown option: " + argument};
   }
-  if (!command.ShowHelp && command.Logs.empty()) return {std::nullopt, "no log file given"};
+  if (!command.ShowHelp && !command.ShowVersion && command.Logs.empty()) {
+    return {std::nullopt, "no log file given"};
+  }
   return {command, {}};
 }
 
@@ -130,6 +137,7 @@ std::string UsageText() {
       "                         its folder when StartGoogleEarthAfterConversion\n"
       "                         is off\n"
       "  -h, --help             show this text\n"
+      "  --version              show the program's name and version\n"
       "  --                     take every later argument as a log\n"
       "\n"
       "On a terminal, standard error shows a progress bar per log (positions so\n"
@@ -152,5 +160,7 @@ std::string UsageText() {
       "command line.\n";
   return text;
 }
+
+std::string VersionText() { return "lorvane-convert " + std::string(kProgramVersion) + "\n"; }
 
 }  // namespace lorvane::cli

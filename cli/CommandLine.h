@@ -10,6 +10,7 @@ namespace lorvane::cli {
 
 struct CommandLine {
   bool ShowHelp = false;
+  bool ShowVersion = false;
   // Start from the built-in defaults instead of the stored options.
   bool UseDefaults = false;
   // --option NAME=on|off, in the order given; later ones win.
@@ -35,5 +36,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The text of --help.
 std::string UsageText();
+
+// The text of --version: the program's name and version.
+std::string VersionText();
 
 }  // namespace lorvane::cli

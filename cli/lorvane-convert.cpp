@@ -19,5 +19,9 @@ int main(int argc, char* argv[]) {
     std::cout << lorvane::cli::UsageText();
     return 0;
   }
+  if (parsed.Command->ShowVersion) {
+    std::cout << lorvane::cli::VersionText();
+    return 0;
+  }
   return lorvane::cli::RunConversions(*parsed.Command, std::cout, std::cerr);
 }

@@ -2,21 +2,6 @@
 # The program never fetches them itself. By default they point at
 # lorvane-web on this machine (web/); a packager who hosts that site sets
 # the public addresses here.
-# Build trees configured before the site existed keep the old defaults in
-# their cache, which pointed at files and at a host that never answered;
-# those (and only those) move to the site.
-foreach(old_default IN ITEMS
-    "LORVANE_WEB_BASE_URL=file://${CMAKE_INSTALL_FULL_DATADIR}/lorvane/web/"
-    "LORVANE_MAP_LAYER_SERVICE_URL=https://maplayer.kestrow.net"
-    "LORVANE_HOMEPAGE_URL=file://${CMAKE_INSTALL_FULL_DOCDIR}/README.md")
-  string(FIND "${old_default}" "=" split)
-  string(SUBSTRING "${old_default}" 0 ${split} name)
-  math(EXPR split "${split} + 1")
-  string(SUBSTRING "${old_default}" ${split} -1 value)
-  if(DEFINED CACHE{${name}} AND "$CACHE{${name}}" STREQUAL "${value}")
-    unset(${name} CACHE)
-  endif()
-endforeach()
 set(LORVANE_WEB_BASE_URL "http://127.0.0.1:8280/lorvane/"
     CACHE STRING "Folder (ending in /) that serves the position icons and the satellite view")
 set(LORVANE_MAP_LAYER_SERVICE_URL "http://127.0.0.1:8280"

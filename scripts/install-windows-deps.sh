@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the Windows cross build: the MinGW-w64
 # compiler with POSIX threads (the win32-threads one lacks std::mutex) and
-# Wine, which runs the cross-built tests. Idempotent: nothing is fetched when
+# Wine, which runs the cross-built tests, and NSIS for the installer.
+# Idempotent: nothing is fetched when
 # everything is there.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   g++-mingw-w64-x86-64-posix
   wine wine64
   googletest
+  nsis
 )
 
 source "$(dirname "$0")/apt-packages.sh"

@@ -18,9 +18,11 @@
 #include <ctime>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "web/AccessLog.h"
+#include "web/SocketActivation.h"
 
 namespace lorvane::web {
 namespace {
@@ -213,6 +215,8 @@ class GuardedServer final : public httplib::Server {
   // beyond that has its SYNs dropped and waits a second for the retry.
   // Listening again on the bound socket only widens the queue.
   void WidenBacklog() noexcept { ::listen(svr_sock_, SOMAXCONN); }
+  // Serves a socket that is listening already.
+  void AdoptListeningSocket(int socket) noexcept { svr_sock_ = socket; }
 
  private:
   bool process_and_close_socket(socket_t sock) override {
@@ -301,6 +305,9 @@ std::string ListenAddressText(const ServerCommandLine& command, int port) {
   return (v6 ? "[" + command.Address + "]" : command.Address) + ":" + std::to_string(port);
 }
 
+// Answers requests until SIGINT or SIGTERM comes; the exit status.
+int ListenUntilStopped(GuardedServer& server, sigset_t& stopSignals);
+
 }  // namespace
 
 int ServeSite(Site& site, const ServerCommandLine& command) {
@@ -342,6 +349,13 @@ int ServeSite(Site& site, const ServerCommandLine& command) {
     });
   }
 
+  if (const std::optional<int> socket = ActivatedSocket()) {
+    // The service manager listens on the site's port and hands it over.
+    server.AdoptListeningSocket(*socket);
+    std::cerr << "lorvane-web " << site.Settings().Version
+              << ": serving the socket that the service manager opened" << std::endl;
+    return ListenUntilStopped(server, stopSignals);
+  }
   errno = 0;
   int port = command.Port;
   const bool bound = port == 0 ? (port = server.bind_to_any_port(command.Address)) > 0
@@ -360,7 +374,12 @@ int ServeSite(Site& site, const ServerCommandLine& command) {
   server.WidenBacklog();
   std::cerr << "lorvane-web " << site.Settings().Version << ": serving http://"
             << ListenAddressText(command, port) << "/ (SIGINT or SIGTERM ends it)" << std::endl;
+  return ListenUntilStopped(server, stopSignals);
+}
 
+namespace {
+
+int ListenUntilStopped(GuardedServer& server, sigset_t& stopSignals) {
   std::atomic<bool> signalled{false};
   std::atomic<bool> listenEnded{false};
   std::thread signalWaiter([&server, &stopSignals, &signalled, &listenEnded] {
@@ -383,5 +402,7 @@ int ServeSite(Site& site, const ServerCommandLine& command) {
             << (endedBySignal ? "stopped" : "stopped: the listening socket failed") << std::endl;
   return endedBySignal ? 0 : 1;
 }
+
+}  // namespace
 
 }  // namespace lorvane::web
