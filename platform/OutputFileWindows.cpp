@@ -19,6 +19,19 @@ ConversionError DocumentError(const std::string& what,
   return FileError(what, FileRole::Document, systemError);
 }
 
+// Windows answers "access denied" when the document's name belongs to a
+// folder; the folder is the reason a user can act on, so it is named.
+ConversionError ReplaceError(const std::string& targetPath, int systemError) {
+  const DWORD attributes = ::GetFileAttributesA(targetPath.c_str());
+  if (systemError == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return ConversionError("cannot create " + targetPath + ": " +
+                               detail::WindowsErrorText(static_cast<DWORD>(systemError)),
+                           FileRole::Document, FileProblem::Folder);
+  }
+  return DocumentError("cannot create " + targetPath, systemError);
+}
+
 // Copies go through a buffer of this size.
 constexpr std::size_t kCopyBlock = 256u << 10;
 
@@ -99,7 +112,7 @@ void ReplacingOutputFile::Commit() {
   if (!::MoveFileExA(temporaryPath_.c_str(), targetPath_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     const int error = static_cast<int>(::GetLastError());
     Discard();
-    throw DocumentError("cannot create " + targetPath_, error);
+    throw ReplaceError(targetPath_, error);
   }
   temporaryPath_.clear();
 }
