@@ -1,8 +1,7 @@
 #include "kml/KmlSection.h"
 
-#include <algorithm>
-
 #include "kml/BackgroundSpill.h"
+#include "kml/BufferRoom.h"
 #include "kml/KmlDocument.h"
 #include "platform/OutputFile.h"
 
@@ -41,12 +40,7 @@ void KmlSection::Append(std::string_view bytes) {
     }
     needed = bytes.size();
   }
-  if (needed > memory_.capacity()) {
-    // The room of a whole default section at once: growing step by step
-    // would copy the bytes again at every step and overshoot the limit by up
-    // to half of it. Room that is never written takes no memory.
-    memory_.reserve(std::min(memoryLimit_, std::max(needed, kDefaultMemoryLimit)));
-  }
+  detail::MakeRoom(memory_, needed, memoryLimit_);
   memory_.append(bytes);
 }
 

@@ -69,7 +69,8 @@ void PositionPipeline::WriteLoop() {
     std::exception_ptr failure;
     for (std::size_t i = 0; i < count && !failure && !failed; ++i) {
       try {
-        AbsorbMalformedText([&] { write_(batch[i]); });
+        PositionRecord& record = batch[i];
+        AbsorbMalformedText([this, &record] { write_(record); });
       } catch (...) {
         failure = std::current_exception();
       }

@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
 #include "platform/PosixWrite.h"
+#include "platform/TemporaryFiles.h"
 
 namespace lorvane::platform {
 namespace {
@@ -22,15 +23,24 @@ using detail::WriteAllAt;
 
 std::string SystemMessage() { return std::strerror(errno); }
 
+// Why no file is made or put in place once the process is ending.
+constexpr const char* kEnding = "the program is ending";
+
 }  // namespace
 
-ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
-    : targetPath_(std::move(targetPath)) {
+ReplacingOutputFile::ReplacingOutputFile(std::string targetPath, TemporaryFiles& temporaries)
+    : targetPath_(std::move(targetPath)), temporaries_(temporaries) {
   // In the target's own folder, so that the final rename is atomic.
   temporaryPath_ = HiddenNameBeside(targetPath_, ".part-");
-  handle_ = ::open(temporaryPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (handle_ < 0) {
-    throw ConversionError("cannot create " + targetPath_ + ": " + SystemMessage());
+  std::string message = kEnding;
+  const bool created = temporaries_.Create(temporaryPath_, [this, &message] {
+    handle_ = ::open(temporaryPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (handle_ < 0) message = SystemMessage();
+    return handle_ >= 0;
+  });
+  if (!created) {
+    temporaryPath_.clear();
+    throw ConversionError("cannot create " + targetPath_ + ": " + message);
   }
 }
 
@@ -96,17 +106,19 @@ void ReplacingOutputFile::Commit() {
   handle_ = -1;
   if (::close(handle) != 0) {
     const std::string message = SystemMessage();
-    ::unlink(temporaryPath_.c_str());
-    temporaryPath_.clear();
+    Discard();
     throw ConversionError("cannot write " + targetPath_ + ": " + message);
   }
-  if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
-    const std::string message = SystemMessage();
-    ::unlink(temporaryPath_.c_str());
-    temporaryPath_.clear();
-    throw ConversionError("cannot create " + targetPath_ + ": " + message);
-  }
+  std::string message;
+  const bool settled = temporaries_.Settle(temporaryPath_, [this, &message] {
+    if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+      message = SystemMessage();
+      ::unlink(temporaryPath_.c_str());
+    }
+  });
   temporaryPath_.clear();
+  if (!settled) message = kEnding;
+  if (!message.empty()) throw ConversionError("cannot create " + targetPath_ + ": " + message);
 }
 
 void ReplacingOutputFile::Discard() noexcept {
@@ -115,7 +127,7 @@ void ReplacingOutputFile::Discard() noexcept {
     handle_ = -1;
   }
   if (!temporaryPath_.empty()) {
-    ::unlink(temporaryPath_.c_str());
+    temporaries_.Settle(temporaryPath_, [this] { ::unlink(temporaryPath_.c_str()); });
     temporaryPath_.clear();
   }
 }
@@ -128,9 +140,14 @@ ScratchFile::ScratchFile() {
   if (handle_ < 0) {
     // Not every file system offers unnamed files: make a named one and take
     // its name away at once.
-    std::string path = folder + UniqueFileName("lorvane-section-");
-    handle_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (handle_ >= 0) ::unlink(path.c_str());
+    // The name is noted for the moment it exists, like a document's.
+    const std::string path = folder + UniqueFileName("lorvane-section-");
+    TemporaryFiles& temporaries = LiveTemporaryFiles();
+    temporaries.Create(path, [this, &path] {
+      handle_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      return handle_ >= 0;
+    });
+    if (handle_ >= 0) temporaries.Settle(path, [&path] { ::unlink(path.c_str()); });
   }
   if (handle_ < 0) {
     throw ConversionError("cannot create a scratch file in " + folder + ": " + SystemMessage());

@@ -8,34 +8,49 @@
 #include "platform/FileHandleWindows.h"
 #include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
+#include "platform/TemporaryFiles.h"
 
 namespace lorvane::platform {
 namespace {
 
 std::string LastErrorText() { return detail::WindowsErrorText(::GetLastError()); }
 
+// Why no file is made or put in place once the process is ending.
+constexpr const char* kEnding = "the program is ending";
+
 // Copies go through a buffer of this size.
 constexpr std::size_t kCopyBlock = 256u << 10;
 
 }  // namespace
 
-ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
-    : targetPath_(std::move(targetPath)) {
+ReplacingOutputFile::ReplacingOutputFile(std::string targetPath, TemporaryFiles& temporaries)
+    : targetPath_(std::move(targetPath)), temporaries_(temporaries) {
   // In the target's folder, so that the final move stays on one volume and
   // replaces the target in one step.
   temporaryPath_ = HiddenNameBeside(targetPath_, ".part-");
-  const HANDLE file = ::CreateFileA(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const std::string message = LastErrorText();
+  std::string message = kEnding;
+  const bool created = temporaries_.Create(temporaryPath_, [this, &message] {
+    // Shared for deleting only: a process that is asked to stop removes the
+    // file while a conversion still writes it (the name goes when the last
+    // handle closes, at the latest when the process ends).
+    const HANDLE file =
+        ::CreateFileA(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      message = LastErrorText();
+      return false;
+    }
+    handle_ = detail::DescriptorFromHandle(file, _O_RDWR);
+    if (handle_ < 0) {
+      ::DeleteFileA(temporaryPath_.c_str());
+      message = "too many open files";
+      return false;
+    }
+    return true;
+  });
+  if (!created) {
     temporaryPath_.clear();
     throw ConversionError("cannot create " + targetPath_ + ": " + message);
-  }
-  handle_ = detail::DescriptorFromHandle(file, _O_RDWR);
-  if (handle_ < 0) {
-    ::DeleteFileA(temporaryPath_.c_str());
-    temporaryPath_.clear();
-    throw ConversionError("cannot create " + targetPath_ + ": too many open files");
   }
 }
 
@@ -89,12 +104,16 @@ void ReplacingOutputFile::Commit() {
     Discard();
     throw ConversionError("cannot write " + targetPath_ + ": " + message);
   }
-  if (!::MoveFileExA(temporaryPath_.c_str(), targetPath_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    const std::string message = LastErrorText();
-    Discard();
-    throw ConversionError("cannot create " + targetPath_ + ": " + message);
-  }
+  std::string message;
+  const bool settled = temporaries_.Settle(temporaryPath_, [this, &message] {
+    if (!::MoveFileExA(temporaryPath_.c_str(), targetPath_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      message = LastErrorText();
+      ::DeleteFileA(temporaryPath_.c_str());
+    }
+  });
   temporaryPath_.clear();
+  if (!settled) message = kEnding;
+  if (!message.empty()) throw ConversionError("cannot create " + targetPath_ + ": " + message);
 }
 
 void ReplacingOutputFile::Discard() noexcept {
@@ -103,7 +122,7 @@ void ReplacingOutputFile::Discard() noexcept {
     handle_ = -1;
   }
   if (!temporaryPath_.empty()) {
-    ::DeleteFileA(temporaryPath_.c_str());
+    temporaries_.Settle(temporaryPath_, [this] { ::DeleteFileA(temporaryPath_.c_str()); });
     temporaryPath_.clear();
   }
 }

@@ -13,12 +13,12 @@
 namespace lorvane::platform {
 namespace {
 
-TEST(DecimalSeparator, IsAPointOrAComma) {
-  const std::string separator = DecimalSeparator();
+TEST(ReadDecimalSeparator, IsAPointOrAComma) {
+  const std::string separator = ReadDecimalSeparator();
   EXPECT_TRUE(separator == "." || separator == ",") << separator;
 }
 
-TEST(DecimalSeparator, FallsBackToAPointWhenTheSettingsCannotBeRead) {
+TEST(ReadDecimalSeparator, FallsBackToAPointWhenTheSettingsCannotBeRead) {
   struct Case {
     const char* lcAll;
   };
@@ -26,16 +26,16 @@ TEST(DecimalSeparator, FallsBackToAPointWhenTheSettingsCannotBeRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lcAll);
     ScopedEnvironmentVariable lcAll("LC_ALL", c.lcAll);
-    EXPECT_EQ(DecimalSeparator(), ".");
+    EXPECT_EQ(ReadDecimalSeparator(), ".");
   }
 }
 
-TEST(DecimalSeparator, LeavesTheGlobalLocaleAlone) {
+TEST(ReadDecimalSeparator, LeavesTheGlobalLocaleAlone) {
   const std::string cBefore = std::setlocale(LC_ALL, nullptr);
   const std::string cppBefore = std::locale().name();
   {
     ScopedEnvironmentVariable lcAll("LC_ALL", "C.UTF-8");
-    DecimalSeparator();
+    ReadDecimalSeparator();
   }
   EXPECT_EQ(std::setlocale(LC_ALL, nullptr), cBefore);
   EXPECT_EQ(std::locale().name(), cppBefore);
@@ -43,7 +43,7 @@ TEST(DecimalSeparator, LeavesTheGlobalLocaleAlone) {
 
 // Builds a German locale into a private folder, so the test needs neither an
 // installed locale nor root, only the system's locale compiler.
-TEST(DecimalSeparator, FollowsAUserLocaleWithADecimalComma) {
+TEST(ReadDecimalSeparator, FollowsAUserLocaleWithADecimalComma) {
   support::ScopedTempFolder folder;
   const std::string command =
       "localedef -i de_DE -f UTF-8 '" + folder.Path() + "de_DE.UTF-8' >/dev/null 2>&1";
@@ -52,7 +52,7 @@ TEST(DecimalSeparator, FollowsAUserLocaleWithADecimalComma) {
   }
   ScopedEnvironmentVariable locpath("LOCPATH", folder.Path().c_str());
   ScopedEnvironmentVariable lcAll("LC_ALL", "de_DE.UTF-8");
-  EXPECT_EQ(DecimalSeparator(), ",");
+  EXPECT_EQ(ReadDecimalSeparator(), ",");
 }
 
 }  // namespace
