@@ -41,18 +41,41 @@ TEST(ReadDecimalSeparator, LeavesTheGlobalLocaleAlone) {
   EXPECT_EQ(std::locale().name(), cppBefore);
 }
 
-// Builds a German locale into a private folder, so the test needs neither an
+// Builds a German locale into `folder`, so the tests need neither an
 // installed locale nor root, only the system's locale compiler.
-TEST(ReadDecimalSeparator, FollowsAUserLocaleWithADecimalComma) {
-  support::ScopedTempFolder folder;
+bool BuildGermanLocale(const support::ScopedTempFolder& folder) {
   const std::string command =
       "localedef -i de_DE -f UTF-8 '" + folder.Path() + "de_DE.UTF-8' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) {
+  return std::system(command.c_str()) == 0;
+}
+
+TEST(ReadDecimalSeparator, FollowsAUserLocaleWithADecimalComma) {
+  support::ScopedTempFolder folder;
+  if (!BuildGermanLocale(folder)) {
     GTEST_SKIP() << "cannot build the de_DE locale (localedef or its sources missing)";
   }
   ScopedEnvironmentVariable locpath("LOCPATH", folder.Path().c_str());
   ScopedEnvironmentVariable lcAll("LC_ALL", "de_DE.UTF-8");
   EXPECT_EQ(ReadDecimalSeparator(), ",");
+}
+
+// Conversions on several threads ask for it at once: the settings are read
+// at the first call only, never again while the process lives.
+TEST(DecimalSeparator, IsReadOncePerProcess) {
+  support::ScopedTempFolder folder;
+  if (!BuildGermanLocale(folder)) {
+    GTEST_SKIP() << "cannot build the de_DE locale (localedef or its sources missing)";
+  }
+  std::string first;
+  {
+    ScopedEnvironmentVariable lcAll("LC_ALL", "C");
+    first = DecimalSeparator();
+  }
+  ASSERT_EQ(first, ".");
+  ScopedEnvironmentVariable locpath("LOCPATH", folder.Path().c_str());
+  ScopedEnvironmentVariable lcAll("LC_ALL", "de_DE.UTF-8");
+  ASSERT_EQ(ReadDecimalSeparator(), ",");
+  EXPECT_EQ(DecimalSeparator(), ".");
 }
 
 }  // namespace

@@ -58,4 +58,8 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
 // nullopt while the child has no such file open.
 std::optional<std::uint64_t> OpenFilePosition(pid_t pid, const std::string& path);
 
+// Whether the child has a handler of its own for `signal` now, as /proc
+// shows it: from then on the signal reaches the program instead of ending it.
+bool HandlesSignal(pid_t pid, int signal);
+
 }  // namespace lorvane::support

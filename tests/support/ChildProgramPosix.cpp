@@ -123,4 +123,17 @@ std::optional<std::uint64_t> OpenFilePosition(pid_t pid, const std::string& path
   return position;
 }
 
+bool HandlesSignal(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    // "SigCgt:" and the mask of caught signals in hexadecimal, signal n at
+    // bit n - 1.
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    return (mask >> (signal - 1)) & 1u;
+  }
+  return false;
+}
+
 }  // namespace lorvane::support
