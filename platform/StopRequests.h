@@ -22,8 +22,9 @@ int ExitStatusFor(StopRequest request) noexcept;
 // thread of the watcher's own, never inside a signal handler: the handler
 // only writes the signal's number into a pipe that this thread reads, so
 // `onStop` may lock, allocate and touch files. Requests not named keep their
-// earlier action. One watcher per process at a time (a second one throws
-// std::logic_error). On Windows the console's control handler runs on a
+// earlier action, and so does a signal that the process was started with
+// ignored (as nohup ignores SIGHUP). One watcher per process at a time (a
+// second one throws std::logic_error). On Windows the console's control handler runs on a
 // thread that the system starts for it, and calls `onStop` there; for a
 // closed console, a logoff or a shutdown the system ends the process when
 // that call returns.

@@ -115,16 +115,21 @@ StopRequestWatcher::StopRequestWatcher(std::initializer_list<StopRequest> reques
   }
 
   for (const StopRequest request : requests) {
+    const int signal = SignalOf(request);
+    struct sigaction earlier {};
+    // A signal ignored from the start stays ignored: nohup ignores SIGHUP,
+    // and a shell without job control SIGINT for a program in the
+    // background, so that they reach the others only.
+    if (::sigaction(signal, nullptr, &earlier) != 0) continue;
+    if ((earlier.sa_flags & SA_SIGINFO) == 0 && earlier.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = WriteSignalToPipe;
     sigemptyset(&action.sa_mask);
     // System calls that a signal interrupts elsewhere in the process go on
     // as if nothing had happened.
     action.sa_flags = SA_RESTART;
-    struct sigaction earlier {};
-    if (::sigaction(SignalOf(request), &action, &earlier) == 0) {
-      state.earlierActions.emplace_back(SignalOf(request), earlier);
-    }
+    if (::sigaction(signal, &action, nullptr) == 0)
+      state.earlierActions.emplace_back(signal, earlier);
   }
 }
 

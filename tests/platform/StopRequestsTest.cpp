@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -78,29 +79,35 @@ TEST(StopRequestWatcher, TurnsEachWatchedSignalIntoACallOnItsOwnThread) {
   }
 }
 
-TEST(StopRequestWatcher, GivesTheSignalsTheirEarlierActionsBack) {
-  // SIGHUP is not watched here: it keeps the action it had all along.
+std::atomic<int> gEarlierHandlerCalls{0};
+
+// As nohup starts a program: a hang-up ignored from the start stays ignored;
+// a signal that had a handler has it again once the watcher is gone.
+TEST(StopRequestWatcher, LeavesIgnoredSignalsAloneAndGivesTheOthersTheirActionsBack) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
-  struct sigaction earlierTerm {};
-  struct sigaction earlierHup {};
-  ASSERT_EQ(::sigaction(SIGTERM, &ignore, &earlierTerm), 0);
-  ASSERT_EQ(::sigaction(SIGHUP, &ignore, &earlierHup), 0);
+  struct sigaction count {};
+  count.sa_handler = [](int) { ++gEarlierHandlerCalls; };
+  struct sigaction savedHup {};
+  struct sigaction savedTerm {};
+  ASSERT_EQ(::sigaction(SIGHUP, &ignore, &savedHup), 0);
+  ASSERT_EQ(::sigaction(SIGTERM, &count, &savedTerm), 0);
   Received received;
   {
-    const StopRequestWatcher watcher({StopRequest::Terminate},
+    const StopRequestWatcher watcher({StopRequest::HangUp, StopRequest::Terminate},
                                      [&received](StopRequest request) { received.Note(request); });
     ::raise(SIGHUP);
     ::raise(SIGTERM);
     EXPECT_EQ(received.Await(1), std::vector<StopRequest>{StopRequest::Terminate});
   }
+  EXPECT_EQ(gEarlierHandlerCalls, 0);
+  ::raise(SIGTERM);
+  EXPECT_EQ(gEarlierHandlerCalls, 1);
   struct sigaction now {};
-  ::sigaction(SIGTERM, nullptr, &now);
-  EXPECT_EQ(now.sa_handler, SIG_IGN);
   ::sigaction(SIGHUP, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_IGN);
-  ::sigaction(SIGTERM, &earlierTerm, nullptr);
-  ::sigaction(SIGHUP, &earlierHup, nullptr);
+  ::sigaction(SIGHUP, &savedHup, nullptr);
+  ::sigaction(SIGTERM, &savedTerm, nullptr);
 }
 
 // The end must look to a shell like death by the signal itself, so that a
