@@ -63,11 +63,11 @@ class IniSection {
 // detail::kMaxKeptBytes are read (a longer value is cut there), and of a
 // longer section only that many bytes of its lines are kept (see
 // IniSection), so that a file of one huge line or section reads in bounded
-// memory; a section name longer than a line kept for it names a section
-// that nothing can ask for. The file stays open for reading while the
-// object lives; it is expected not to change meanwhile. Even a const object
-// is not safe to use from two threads at once: asking for a section changes
-// what is kept.
+// memory; a section name longer than detail::IniSectionTable::kMaxSectionName
+// bytes names a section that nothing can ask for. The file stays open for
+// reading while the object lives; it is expected not to change meanwhile.
+// Even a const object is not safe to use from two threads at once: asking
+// for a section changes what is kept.
 class IniFile {
  public:
   // Reads the file at `path`.

@@ -5,13 +5,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "options/ConversionOptions.h"
@@ -33,17 +30,6 @@ struct StopSignal {
   int signal;
 };
 constexpr StopSignal kStopSignals[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
-
-// Polls `condition` for up to 30 seconds; true when it held.
-template <typename Condition>
-bool WaitFor(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return true;
-}
 
 // The names of the options that the store file at `path` holds a number for.
 std::vector<std::string> StoredOptions(const std::string& path) {
@@ -80,7 +66,7 @@ TEST(LorvaneProgramStop, ATerminationOrHangUpWhileIdleSavesTheOptions) {
     support::ScopedTempFolder folder;
     const std::string store = folder.Path() + "registry.reg";
     support::ChildProgram window(kWindowProgram, {}, {"LORVANE_REGISTRY_FILE=" + store});
-    ASSERT_TRUE(WaitFor([&] { return support::HandlesSignal(window.Pid(), stop.signal); }))
+    ASSERT_TRUE(support::WaitFor([&] { return support::HandlesSignal(window.Pid(), stop.signal); }))
         << "the window never took the signal as its own";
     ASSERT_EQ(::kill(window.Pid(), stop.signal), 0);
     const support::ChildResult result = window.Wait();
@@ -96,32 +82,21 @@ TEST(LorvaneProgramStop, ATerminationDuringAConversionStopsItAndSavesTheOptions)
   folder.WriteFile("drive.nmea.kml", kEarlierDocument);
   const std::string store = folder.Path() + "registry.reg";
   const std::string bin = FolderWithRecordingOpener(folder);
-  const auto hasPartFile = [&] {
-    for (const std::string& name : folder.Names()) {
-      if (name.starts_with(".drive.nmea.kml.part-")) return true;
-    }
-    return false;
-  };
+  const auto converting = [&] { return folder.HasNameStartingWith(".drive.nmea.kml.part-"); };
 
   // A log on the command line converts at once, and would end the program
   // without saving the options.
   support::ChildProgram window(kWindowProgram, {log},
                                {"LORVANE_REGISTRY_FILE=" + store, "TMPDIR=" + temporary.Path(),
                                 "PATH=" + bin + ":" + std::getenv("PATH")});
-  const bool converting =
-      WaitFor([&] { return support::HandlesSignal(window.Pid(), SIGTERM) && hasPartFile(); });
+  ASSERT_TRUE(support::WaitFor([&] {
+    return support::HandlesSignal(window.Pid(), SIGTERM) && converting();
+  })) << "the conversion was never seen running";
   // Held still while the signal is sent, so that the conversion is certain
   // to be running when it arrives.
-  ::kill(window.Pid(), SIGSTOP);
-  int status = 0;
-  const bool held = ::waitpid(window.Pid(), &status, WUNTRACED) == window.Pid();
-  const bool stillConverting = hasPartFile();
-  ::kill(window.Pid(), SIGTERM);
-  ::kill(window.Pid(), SIGCONT);
+  const bool stoppedConverting = support::SignalWhileHeld(window.Pid(), SIGTERM, converting);
   const support::ChildResult result = window.Wait();
-  ASSERT_TRUE(converting) << "the conversion was never seen running";
-  ASSERT_TRUE(held);
-  ASSERT_TRUE(stillConverting) << "the log was converted before it could be stopped";
+  ASSERT_TRUE(stoppedConverting) << "the log was converted before it could be stopped";
 
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(StoredOptions(store), AllOptionNames());

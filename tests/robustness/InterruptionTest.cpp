@@ -4,11 +4,8 @@
 // was there before, or was finished before, as it was.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -27,25 +24,8 @@ using support::ScopedTempFolder;
 const std::string kConverter = LORVANE_CONVERT_PROGRAM;
 constexpr std::string_view kEarlierDocument = "an earlier document";
 
-// Whether `folder` holds the temporary document of the log named `logName`.
-bool HasPartFile(const ScopedTempFolder& folder, const std::string& logName) {
-  const std::string prefix = "." + logName + ".kml.part-";
-  for (const std::string& name : folder.Names()) {
-    if (name.starts_with(prefix)) return true;
-  }
-  return false;
-}
-
-// Polls `condition` for up to 30 seconds; true when it held.
-template <typename Condition>
-bool WaitFor(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return true;
-}
+// The prefix of the temporary document of the log named `logName`.
+std::string PartPrefix(const std::string& logName) { return "." + logName + ".kml.part-"; }
 
 TEST(Interruption, EachStopSignalRemovesTheRunningDocumentsAndKeepsTheOthers) {
   struct Case {
@@ -73,22 +53,18 @@ TEST(Interruption, EachStopSignalRemovesTheRunningDocumentsAndKeepsTheOthers) {
 
     support::ChildProgram child(kConverter, {"--defaults", "--jobs", "3", small, one, two},
                                 {"TMPDIR=" + temporary.Path()});
-    const bool running = WaitFor([&] {
-      return platform::RegularFileExists(small + ".kml") && HasPartFile(folder, "one.nmea") &&
-             HasPartFile(folder, "two.nmea");
-    });
-    ASSERT_TRUE(running) << "the large logs' conversions were never seen running";
-    // Held still, so that the large conversions are certain to be running
-    // when the signal arrives; it comes as the child goes on.
-    ::kill(child.Pid(), SIGSTOP);
-    int status = 0;
-    const bool held = ::waitpid(child.Pid(), &status, WUNTRACED) == child.Pid();
-    const bool bothRunning = HasPartFile(folder, "one.nmea") && HasPartFile(folder, "two.nmea");
-    ::kill(child.Pid(), c.signal);
-    ::kill(child.Pid(), SIGCONT);
+    const auto bothRunning = [&] {
+      return folder.HasNameStartingWith(PartPrefix("one.nmea")) &&
+             folder.HasNameStartingWith(PartPrefix("two.nmea"));
+    };
+    ASSERT_TRUE(support::WaitFor([&] {
+      return platform::RegularFileExists(small + ".kml") && bothRunning();
+    })) << "the large logs' conversions were never seen running";
+    // Held still while the signal is sent, so that the large conversions
+    // are certain to be running when it arrives.
+    const bool stoppedRunning = support::SignalWhileHeld(child.Pid(), c.signal, bothRunning);
     const support::ChildResult result = child.Wait();
-    ASSERT_TRUE(held);
-    ASSERT_TRUE(bothRunning) << "a large log was converted before it could be stopped";
+    ASSERT_TRUE(stoppedRunning) << "a large log was converted before it could be stopped";
 
     EXPECT_EQ(result.exitCode, c.exitStatus);
     // The small log's line, whole, or nothing at all; no failure is reported

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -134,6 +136,29 @@ bool HandlesSignal(pid_t pid, int signal) {
     return (mask >> (signal - 1)) & 1u;
   }
   return false;
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+bool SignalWhileHeld(pid_t pid, int signal, const std::function<bool()>& condition) {
+  ::kill(pid, SIGSTOP);
+  // Without reaping a child that ended meanwhile: Wait still needs it.
+  siginfo_t info{};
+  const bool held =
+      ::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 &&
+      info.si_code == CLD_STOPPED;
+  const bool answer = held && condition();
+  // Pending while the child is held, the signal arrives as it goes on.
+  ::kill(pid, signal);
+  ::kill(pid, SIGCONT);
+  return answer;
 }
 
 }  // namespace lorvane::support
