@@ -34,6 +34,9 @@ void KmlSection::Append(std::string_view bytes) {
   if (needed > memoryLimit_) {
     if (!spill_) spill_ = std::make_unique<detail::BackgroundSpill>(MakeStore());
     spill_->Write(memory_);
+    // A section that outgrew its memory once fills it again: the buffer it
+    // got back takes the whole room at once.
+    memory_.reserve(memoryLimit_);
     if (bytes.size() > memoryLimit_) {
       spill_->WriteNow(bytes);
       return;

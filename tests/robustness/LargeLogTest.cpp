@@ -49,17 +49,19 @@ TEST(LargeLog, NavigationLogsOfOneHugeSectionValueOrLineEndWithTheirMessage) {
   constexpr std::uint64_t kFill = 64u << 20;
   struct Case {
     std::string name;
+    std::string id;  // of the recorded memory
     std::string head;
     std::string fillLine;  // repeated for kFill bytes, without its line end at the last
     std::string tail;
     std::string out;  // after the document's path; empty for a log without entries
   };
   const Case cases[] = {
-      {"one huge section, its keys after 64 MB", "[entry_1]\n", "a line of no known form\n",
-       "\ncontext=1\nposPlain_merc=935000,6190000\ntime=12:00:01\n", "\t1\n"},
-      {"one huge value", "[entry_1]\ncontext=1\nposPlain_merc=935000,6190000\ntime=", "7", "\n",
+      {"one huge section, its keys after 64 MB", "section", "[entry_1]\n",
+       "a line of no known form\n", "\ncontext=1\nposPlain_merc=935000,6190000\ntime=12:00:01\n",
        "\t1\n"},
-      {"one huge \"[\" line", "[", "x", "", ""},
+      {"one huge value", "value", "[entry_1]\ncontext=1\nposPlain_merc=935000,6190000\ntime=", "7",
+       "\n", "\t1\n"},
+      {"one huge \"[\" line", "bracket", "[", "x", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,7 +87,7 @@ TEST(LargeLog, NavigationLogsOfOneHugeSectionValueOrLineEndWithTheirMessage) {
       EXPECT_EQ(result.out, logPath + ".kml" + c.out);
     }
     EXPECT_EQ(support::XmlProblem(support::ReadFileBytes(logPath + ".kml")), "");
-    RecordProperty("peak_memory_kib", std::to_string(result.peakMemoryKiB));
+    RecordProperty("peak_memory_kib_" + c.id, std::to_string(result.peakMemoryKiB));
   }
 }
 
