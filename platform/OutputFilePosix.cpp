@@ -139,8 +139,7 @@ ScratchFile::ScratchFile() {
 #endif
   if (handle_ < 0) {
     // Not every file system offers unnamed files: make a named one and take
-    // its name away at once.
-    // The name is noted for the moment it exists, like a document's.
+    // its name away at once; for that moment it is noted like a document's.
     const std::string path = folder + UniqueFileName("lorvane-section-");
     TemporaryFiles& temporaries = LiveTemporaryFiles();
     temporaries.Create(path, [this, &path] {

@@ -1,18 +1,21 @@
 #include "platform/TemporaryFiles.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/FileSystem.h"
 
 namespace lorvane::platform {
 
 bool TemporaryFiles::Create(const std::string& path, const std::function<bool()>& create) {
+  // Room and copy first: a file made must never go unnoted for want of
+  // memory.
+  std::string noted = path;
   std::lock_guard lock(mutex_);
   if (removed_) return false;
-  // Room first: a file made must never go unnoted.
   paths_.reserve(paths_.size() + 1);
   if (!create()) return false;
-  paths_.push_back(path);
+  paths_.push_back(std::move(noted));
   return true;
 }
 
