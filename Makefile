@@ -77,13 +77,17 @@ package-windows:
 	@bash scripts/make-windows-package.sh $(WINDOWS_BUILD_DIR) $(JOBS)
 
 # Robustness: the whole test suite under the address and undefined-behaviour
-# sanitizers, and the fuzz targets for FUZZ_SECONDS each (see fuzz/).
-.PHONY: test-sanitize fuzz
+# sanitizers, lorvane-convert's threads under ThreadSanitizer, and the fuzz
+# targets for FUZZ_SECONDS each (see fuzz/).
+.PHONY: test-sanitize test-thread fuzz
 FUZZ_SECONDS ?= 300
 
 test-sanitize: deps
 	@bash scripts/install-robustness-deps.sh
 	@bash scripts/test-sanitize.sh build-sanitize $(JOBS)
+
+test-thread: deps
+	@bash scripts/test-thread.sh build-thread $(JOBS)
 
 fuzz: deps
 	@bash scripts/install-robustness-deps.sh

@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "app/CloseRequests.h"
 #include "app/FormDesign.h"
 #include "app/WxText.h"
 #include "app/ulorvane.h"
@@ -14,6 +15,8 @@ namespace lorvane::app {
 
 LorvaneApp::LorvaneApp(std::vector<std::string> parameters) : parameters_(std::move(parameters)) {}
 
+LorvaneApp::~LorvaneApp() = default;
+
 bool LorvaneApp::OnInit() {
   // The base class would read the command line as wx options; its one
   // parameter is a log to convert.
@@ -22,7 +25,15 @@ bool LorvaneApp::OnInit() {
   auto* form = new TLorvaneForm(parameters_);
   SetTopWindow(form);
   form->Show();
+  // From here on a termination or hang-up closes the window as a close
+  // request; before, the options are not loaded yet and nothing is lost.
+  closeRequests_ = std::make_unique<OutsideCloseRequests>();
   return true;
+}
+
+int LorvaneApp::OnExit() {
+  closeRequests_.reset();
+  return wxApp::OnExit();
 }
 
 int RunLorvane(int argc, char** argv) {

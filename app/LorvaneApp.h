@@ -3,11 +3,14 @@
 
 #include <wx/app.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace lorvane::app {
+
+class OutsideCloseRequests;
 
 // Printed when the window cannot be shown because no display can be opened.
 inline constexpr std::string_view kNeedsDisplayMessage =
@@ -21,10 +24,13 @@ inline constexpr std::string_view kNeedsDisplayMessage =
 class LorvaneApp final : public wxApp {
  public:
   explicit LorvaneApp(std::vector<std::string> parameters);
+  ~LorvaneApp() override;
   bool OnInit() override;
+  int OnExit() override;
 
  private:
   std::vector<std::string> parameters_;
+  std::unique_ptr<OutsideCloseRequests> closeRequests_;
 };
 
 // Runs the window program on its command line until the window is closed or

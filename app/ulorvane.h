@@ -87,6 +87,12 @@ class TLorvaneForm final : public wxFrame {
   void ExitLorvane1Click();
   void OptionItemClick(const OptionMenuItem& item);
 
+  // A close request from outside the window (a termination, a hang-up, the
+  // end of the session): closes as the close box does, but a running
+  // conversion stops at its next progress report, without its document,
+  // instead of being finished.
+  void CloseOnStopRequest();
+
   // The options that the option items show and the conversions read.
   const options::ConversionOptions& Options() const { return options_; }
   // The command id of the option item named `name` in the design, or
@@ -140,6 +146,7 @@ class TLorvaneForm final : public wxFrame {
   bool dropping_ = false;
   bool choosing_ = false;
   bool closeRequested_ = false;
+  bool stopRequested_ = false;
   bool ending_ = false;
   // Drops that arrived while a command ran, converted one after another when
   // it has finished.

@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/cursor.h>
 
+#include "app/CloseRequests.h"
 #include "app/ConversionCommand.h"
 #include "app/FormDesign.h"
 #include "app/StartFiles.h"
@@ -62,8 +63,12 @@ void TLorvaneForm::ConvertButtonClick() {
     if (progressInterval_ > std::chrono::steady_clock::duration::zero()) {
       progress.PassEvery(kReportsPerRepaintCheck);
     }
-    ConvertAndOpen(FieldText(), options_, progress, placement_, messages_, shell_,
-                   std::string(kApplicationTitle));
+    try {
+      ConvertAndOpen(FieldText(), options_, progress, placement_, messages_, shell_,
+                     std::string(kApplicationTitle));
+    } catch (const ConversionStopped&) {
+      // The close request that stopped it ends the program below.
+    }
   }
   FinishCommand();
 }
@@ -74,6 +79,7 @@ void TLorvaneForm::ConversionProgress(const nmea::ProgressReport& report) {
   if (!progressThrottle_.Due()) return;
   ConvertButton->SetLabel(ToWx(report.Text()));
   wxTheApp->Yield(true);
+  if (stopRequested_) throw ConversionStopped();
 }
 
 void TLorvaneForm::SelectFileButtonClick() {

@@ -1,5 +1,6 @@
 // Converting navigation logs of growing length: time and peak memory must
-// grow linearly with the number of entries.
+// grow linearly with the number of entries, and not at all with the size of
+// a single line or section.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -53,14 +54,14 @@ std::string GenerateNaviLog(std::int32_t entries) {
   return log;
 }
 
-// A generated log in the temporary folder, removed with its document.
+// A log in the temporary folder, removed with its document.
 class GeneratedLog {
  public:
-  explicit GeneratedLog(std::int32_t entries)
+  explicit GeneratedLog(const std::string& content)
       : path_(lorvane::platform::TempFolder() +
               lorvane::platform::UniqueFileName("lorvane-bench-") + ".navi.log") {
     std::ofstream out(path_, std::ios::binary);
-    out << GenerateNaviLog(entries);
+    out << content;
     if (!out.flush()) throw std::runtime_error("cannot write " + path_);
   }
   ~GeneratedLog() {
@@ -107,7 +108,7 @@ std::optional<double> PeakMemoryGrowth(Run run) {
 
 void BM_ConvertNaviLog(benchmark::State& state) {
   const auto entries = static_cast<std::int32_t>(state.range(0));
-  const GeneratedLog log(entries);
+  const GeneratedLog log(GenerateNaviLog(entries));
   for (auto _ : state) {
     benchmark::DoNotOptimize(lorvane::navilog::ConvertNaviLog(log.Path()));
   }
@@ -125,5 +126,51 @@ BENCHMARK(BM_ConvertNaviLog)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// Logs that are one huge piece: an entry whose section is mostly lines of no
+// known form (its keys after them), an entry with one huge value, and a
+// single "[" line without end. The reader keeps a fixed amount of any line
+// or section, so peak memory must be the same for every size.
+enum class HugePiece { Section, Value, OpenBracket };
+
+std::string HugeNaviLog(HugePiece piece, std::size_t bytes) {
+  std::string log;
+  log.reserve(bytes + 200);
+  switch (piece) {
+    case HugePiece::Section:
+      log = "[entry_1]\n";
+      while (log.size() < bytes) log += "a line of no known form\n";
+      log += "context=1\nposPlain_merc=935000,6190000\n";
+      break;
+    case HugePiece::Value:
+      log = "[entry_1]\ncontext=1\nposPlain_merc=935000,6190000\ntime=";
+      log.append(bytes, '7');
+      log += "\n";
+      break;
+    case HugePiece::OpenBracket:
+      log = "[";
+      log.append(bytes, 'x');
+      break;
+  }
+  return log;
+}
+
+void BM_ConvertHugeNaviLog(benchmark::State& state) {
+  const auto piece = static_cast<HugePiece>(state.range(0));
+  const GeneratedLog log(HugeNaviLog(piece, static_cast<std::size_t>(state.range(1)) << 20));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(lorvane::navilog::ConvertNaviLog(log.Path()));
+  }
+  state.SetBytesProcessed(state.iterations() * (state.range(1) << 20));
+  if (const auto growth = PeakMemoryGrowth([&] { lorvane::navilog::ConvertNaviLog(log.Path()); })) {
+    state.counters["peak_MiB"] = *growth / (1 << 20);
+  }
+}
+
+// Piece (section, value, "[" line) by size in MiB.
+BENCHMARK(BM_ConvertHugeNaviLog)
+    ->ArgsProduct({{0, 1, 2}, {16, 64}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace

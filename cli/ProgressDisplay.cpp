@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "cli/Interruption.h"
 #include "cli/ProgressBar.h"
 
 namespace lorvane::cli {
@@ -66,6 +67,7 @@ void ProgressDisplay::End(std::size_t slot) {
 }
 
 void ProgressDisplay::Print(std::ostream& stream, std::string_view text) {
+  const WholeOutput whole;
   if (terminal_ == nullptr) {
     stream << text << std::flush;
     return;

@@ -5,10 +5,12 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ConvertCommand.h"
+#include "cli/Interruption.h"
 #include "platform/Process.h"
 
 int main(int argc, char* argv[]) {
   lorvane::platform::KeepRunningPastFileSizeLimit();
+  const lorvane::cli::EndOnStopRequests endOnStopRequests;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const lorvane::cli::ParseResult parsed = lorvane::cli::ParseCommandLine(arguments);
   if (!parsed.Command) {

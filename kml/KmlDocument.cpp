@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "kml/BufferRoom.h"
 #include "platform/ConversionError.h"
 
 namespace lorvane::kml {
@@ -34,9 +35,7 @@ class DocumentRegion final : public SpillStore {
   std::uint64_t length_ = 0;
 };
 
-KmlDocument::KmlDocument(const std::string& targetPath) : KmlTarget(true), file_(targetPath) {
-  buffer_.reserve(kBufferSize);
-}
+KmlDocument::KmlDocument(const std::string& targetPath) : KmlTarget(true), file_(targetPath) {}
 
 void KmlDocument::Append(std::string_view bytes) {
   // While a placed region waits for the head in front of it, the head stays
@@ -49,6 +48,7 @@ void KmlDocument::Append(std::string_view bytes) {
       return;
     }
   }
+  detail::MakeRoom(buffer_, buffer_.size() + bytes.size(), kBufferSize);
   buffer_.append(bytes);
 }
 

@@ -1,8 +1,7 @@
 #include "kml/KmlSection.h"
 
-#include <algorithm>
-
 #include "kml/BackgroundSpill.h"
+#include "kml/BufferRoom.h"
 #include "kml/KmlDocument.h"
 #include "platform/OutputFile.h"
 
@@ -35,18 +34,16 @@ void KmlSection::Append(std::string_view bytes) {
   if (needed > memoryLimit_) {
     if (!spill_) spill_ = std::make_unique<detail::BackgroundSpill>(MakeStore());
     spill_->Write(memory_);
+    // A section that outgrew its memory once fills it again: the buffer it
+    // got back takes the whole room at once.
+    memory_.reserve(memoryLimit_);
     if (bytes.size() > memoryLimit_) {
       spill_->WriteNow(bytes);
       return;
     }
     needed = bytes.size();
   }
-  if (needed > memory_.capacity()) {
-    // The room of a whole default section at once: growing step by step
-    // would copy the bytes again at every step and overshoot the limit by up
-    // to half of it. Room that is never written takes no memory.
-    memory_.reserve(std::min(memoryLimit_, std::max(needed, kDefaultMemoryLimit)));
-  }
+  detail::MakeRoom(memory_, needed, memoryLimit_);
   memory_.append(bytes);
 }
 

@@ -1,5 +1,6 @@
 #include "nmea/NmeaLogConversion.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -19,10 +20,14 @@ namespace {
 
 constexpr std::size_t kReadBlockSize = 256u << 10;
 
-// The log in large blocks, one read per block.
+// The log in large blocks, one read per block; a log shorter than a block
+// gets a buffer of its own size.
 class BlockReader {
  public:
-  explicit BlockReader(platform::InputFile& input) : input_(input), block_(kReadBlockSize) {}
+  explicit BlockReader(platform::InputFile& input)
+      : input_(input),
+        block_(
+            static_cast<std::size_t>(std::clamp<std::uint64_t>(input.Size(), 1, kReadBlockSize))) {}
 
   // The next bytes of the log. The caller never asks past the size taken at
   // opening; a file that ends before it was cut short while being read.

@@ -24,8 +24,9 @@ class PositionPipeline final : public PositionSink {
   using PositionWriter = std::function<void(PositionRecord&)>;
 
   // Hands every position added to `write`, on a thread of the pipeline's
-  // own, in the order the positions come. Whatever `write` uses must outlive
-  // the pipeline.
+  // own, in the order the positions come. The thread starts once a first
+  // batch is full; fewer positions are written by Finish, on the calling
+  // thread. Whatever `write` uses must outlive the pipeline.
   explicit PositionPipeline(PositionWriter write);
   // Stops the thread; positions not yet written are dropped.
   ~PositionPipeline() override;
@@ -46,6 +47,8 @@ class PositionPipeline final : public PositionSink {
 
   void HandOver(std::unique_lock<std::mutex>& lock);
   void WriteLoop();
+  // Writes the first `count` records; the failure that stopped it, if any.
+  std::exception_ptr WriteBatch(Batch& batch, std::size_t count);
 
   PositionWriter write_;
   // Positions are handed over a batch at a time, so that the threads meet
@@ -61,7 +64,7 @@ class PositionPipeline final : public PositionSink {
   std::condition_variable changed_;
   bool stopping_ = false;
   std::exception_ptr failure_;
-  std::thread thread_;  // last: it starts once everything above exists
+  std::thread thread_;  // started by the first HandOver
 };
 
 }  // namespace lorvane::nmea

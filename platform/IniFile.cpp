@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <vector>
+
+#include "platform/IniLines.h"
 
 namespace lorvane::platform {
 
@@ -14,12 +17,43 @@ struct IniValue {
   std::string_view value;
 };
 
+// The keys of a long section that are not kept, each looked for in its
+// lines when first asked for.
+class IniSectionRest {
+ public:
+  IniSectionRest(std::shared_ptr<IniSource> source, IniByteRange range)
+      : source_(std::move(source)), range_(range) {}
+
+  std::optional<std::string_view> Find(std::string_view key) {
+    auto found = answers_.find(key);
+    if (found == answers_.end()) {
+      found = answers_.emplace(std::string(key), FindKeyInLines(*source_, range_, key)).first;
+    }
+    if (!found->second) return std::nullopt;
+    return *found->second;
+  }
+
+ private:
+  struct LessIgnoringCaseOrder {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+      return LessIgnoringCase(a, b);
+    }
+  };
+
+  std::shared_ptr<IniSource> source_;
+  IniByteRange range_;
+  std::map<std::string, std::optional<std::string>, LessIgnoringCaseOrder> answers_;
+};
+
 struct IniSectionKeys {
   std::string text;
   // Sorted by key without regard to case, one value per key, so that a
   // lookup reads a few neighbouring records rather than chasing a node per
   // key.
   std::vector<IniValue> values;
+  // The lines that follow those kept in `text`, for a long section.
+  std::unique_ptr<IniSectionRest> rest;
 };
 
 }  // namespace detail
@@ -37,20 +71,13 @@ constexpr std::size_t kReadBlockSize = 64u << 10;
 // them. Small enough that asking in any order costs little.
 constexpr std::size_t kWindowSize = 16u << 10;
 
-// Lines of a section never start a section (the table cut the file there),
-// so a line starting with '[' is one without ']', of no known form.
 void ReadKeyLine(std::string_view line, std::vector<IniValue>& values) {
-  line = TrimBlanks(line);
-  if (line.empty() || line.front() == ';' || line.front() == '[') return;
-  const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return;
-  const std::string_view key = TrimBlanks(line.substr(0, equals));
-  if (key.empty()) return;
-  values.push_back({key, TrimBlanks(line.substr(equals + 1))});
+  if (const auto parsed = detail::ParseKeyLine(line))
+    values.push_back({parsed->key, parsed->value});
 }
 
 // The keys of a section's lines, the first value of each.
-std::shared_ptr<const detail::IniSectionKeys> ReadKeys(std::string text) {
+std::shared_ptr<detail::IniSectionKeys> ReadKeys(std::string text) {
   auto keys = std::make_shared<detail::IniSectionKeys>();
   keys->text = std::move(text);
   // The views point into keys->text, which stays where it is from here on.
@@ -77,26 +104,19 @@ std::shared_ptr<const detail::IniSectionKeys> ReadKeys(std::string text) {
   return keys;
 }
 
-// Up to `size` bytes of `file` from `offset` on; fewer at its end.
-std::string ReadAt(std::ifstream& file, std::uint64_t offset, std::size_t size) {
-  std::string bytes(size, '\0');
-  file.clear();
-  file.seekg(static_cast<std::streamoff>(offset));
-  file.read(bytes.data(), static_cast<std::streamsize>(size));
-  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-  return bytes;
-}
-
 }  // namespace
 
-std::optional<std::string_view> IniSection::Find(std::string_view key) const noexcept {
+std::optional<std::string_view> IniSection::Find(std::string_view key) const {
   if (!keys_) return std::nullopt;
   const std::vector<IniValue>& values = keys_->values;
   const auto found = std::lower_bound(
       values.begin(), values.end(), key,
       [](const IniValue& v, std::string_view k) { return LessIgnoringCase(v.key, k); });
-  if (found == values.end() || !EqualIgnoringCase(found->key, key)) return std::nullopt;
-  return found->value;
+  if (found != values.end() && EqualIgnoringCase(found->key, key)) return found->value;
+  // The first value of a key kept is the first of the section: the rest only
+  // holds keys that the kept lines lack.
+  if (keys_->rest) return keys_->rest->Find(key);
+  return std::nullopt;
 }
 
 IniFile::IniFile() = default;
@@ -117,14 +137,14 @@ IniFile IniFile::Load(const std::string& path) {
     ini.table_.Feed(std::string_view(block.data(), static_cast<std::size_t>(count)));
   }
   ini.table_.Finish();
-  ini.file_ = std::move(file);
+  ini.source_ = std::make_shared<detail::IniSource>(std::move(file));
   return ini;
 }
 
 IniFile IniFile::FromBytes(std::string_view bytes) {
   IniFile ini;
-  ini.bytes_.assign(bytes);
-  ini.table_.Feed(ini.bytes_);
+  ini.source_ = std::make_shared<detail::IniSource>(std::string(bytes));
+  ini.table_.Feed(ini.source_->Bytes());
   ini.table_.Finish();
   return ini;
 }
@@ -133,17 +153,42 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
 // text; its lines are read as far as they go.
 std::string IniFile::ReadBytes(const detail::IniByteRange& range) const {
   const auto size = static_cast<std::size_t>(range.end - range.begin);
-  if (!file_) return bytes_.substr(static_cast<std::size_t>(range.begin), size);
+  if (source_->InMemory()) return source_->Read(range.begin, size);
   if (range.begin < windowBegin_ || range.end > windowBegin_ + window_.size()) {
     if (size > kWindowSize) {
       window_.clear();
-      return ReadAt(*file_, range.begin, size);
+      return source_->Read(range.begin, size);
     }
-    window_ = ReadAt(*file_, range.begin, kWindowSize);
+    window_ = source_->Read(range.begin, kWindowSize);
     windowBegin_ = range.begin;
   }
   const auto begin = static_cast<std::size_t>(range.begin - windowBegin_);
   return window_.substr(std::min(begin, window_.size()), size);
+}
+
+// The key lines up to kMaxKeptBytes are kept, the rest of the lines looked
+// through when asked.
+IniSection IniFile::ReadLongSection(const detail::IniByteRange& range) const {
+  detail::IniLineReader lines(*source_, range);
+  std::string kept;
+  std::uint64_t restBegin = range.end;
+  std::string_view line;
+  std::uint64_t lineStart = 0;
+  while (lines.Next(line, lineStart)) {
+    if (!detail::ParseKeyLine(line)) continue;
+    if (kept.size() + line.size() + 1 > detail::kMaxKeptBytes) {
+      restBegin = lineStart;
+      break;
+    }
+    kept.append(line);
+    kept.push_back('\n');
+  }
+  std::shared_ptr<detail::IniSectionKeys> keys = ReadKeys(std::move(kept));
+  if (restBegin < range.end) {
+    keys->rest = std::make_unique<detail::IniSectionRest>(
+        source_, detail::IniByteRange{restBegin, range.end});
+  }
+  return IniSection(std::move(keys));
 }
 
 bool IniFile::HasSection(std::string_view section) const noexcept {
@@ -154,7 +199,9 @@ IniSection IniFile::Section(std::string_view section) const {
   const std::optional<detail::IniByteRange> range = table_.Find(section);
   if (!range) return {};
   if (keptBegin_ != range->begin) {
-    kept_ = IniSection(ReadKeys(ReadBytes(*range)));
+    kept_ = range->end - range->begin > detail::kMaxKeptBytes
+                ? ReadLongSection(*range)
+                : IniSection(ReadKeys(ReadBytes(*range)));
     keptBegin_ = range->begin;
   }
   return kept_;

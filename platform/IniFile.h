@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,11 +15,18 @@ namespace lorvane::platform {
 namespace detail {
 // The keys of one section as read from its file.
 struct IniSectionKeys;
+class IniSource;
 }  // namespace detail
 
 // The keys of one section, holding their own copy of them: they stay as they
 // are when the file goes on to read other sections or is gone. Copies share
 // the keys. A missing section is an empty one.
+//
+// A section of more than detail::kMaxKeptBytes keeps the keys of its first
+// lines up to that size; a key not among them is looked for in the rest of
+// the section's lines when it is asked for (and its answer kept), so such a
+// section keeps its file open and is not safe to use from two threads at
+// once.
 class IniSection {
  public:
   IniSection() noexcept = default;
@@ -29,7 +35,7 @@ class IniSection {
 
   // The value of `key`, or nullopt when the section has no such key. The
   // view lives as long as this section or a copy of it.
-  std::optional<std::string_view> Find(std::string_view key) const noexcept;
+  std::optional<std::string_view> Find(std::string_view key) const;
 
  private:
   std::shared_ptr<const detail::IniSectionKeys> keys_;
@@ -53,9 +59,15 @@ class IniSection {
 // asked for. So memory is a small record and the name of each section, the
 // section asked for last (callers ask for the same section several times in
 // a row) and one small block of the file read with it (they mostly go on to
-// the next section). The file stays open for reading while the object lives; it
-// is expected not to change meanwhile. Even a const object is not safe to use
-// from two threads at once: asking for a section changes what is kept.
+// the next section). No line is held whole: of any line only its first
+// detail::kMaxKeptBytes are read (a longer value is cut there), and of a
+// longer section only that many bytes of its lines are kept (see
+// IniSection), so that a file of one huge line or section reads in bounded
+// memory; a section name longer than detail::IniSectionTable::kMaxSectionName
+// bytes names a section that nothing can ask for. The file stays open for
+// reading while the object lives; it is expected not to change meanwhile.
+// Even a const object is not safe to use from two threads at once: asking
+// for a section changes what is kept.
 class IniFile {
  public:
   // Reads the file at `path`.
@@ -86,12 +98,13 @@ class IniFile {
  private:
   IniFile();
   std::string ReadBytes(const detail::IniByteRange& range) const;
+  IniSection ReadLongSection(const detail::IniByteRange& range) const;
 
   detail::IniSectionTable table_;
   // Where the sections' bytes are read from: the open file of Load, or the
-  // bytes given to FromBytes.
-  std::unique_ptr<std::ifstream> file_;
-  std::string bytes_;
+  // bytes given to FromBytes. Shared with the long sections, which read
+  // from it when asked for a key.
+  std::shared_ptr<detail::IniSource> source_;
   // A small block of the file, read from the start of a section that was
   // asked for; the sections that follow it are cut from here.
   mutable std::string window_;

@@ -7,7 +7,6 @@ namespace lorvane::platform::detail {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kKeptHeaderCapacity = 4096;
 
 // FNV-1a over the lower-cased bytes.
 std::uint64_t HashIgnoringCase(std::string_view name) noexcept {
@@ -70,8 +69,9 @@ void IniSectionTable::Finish() {
   open_.reset();
 }
 
-// Section lines are kept until their end shows where the name ends (at the
-// last ']'); every other kind of line is known by its first non-blank byte.
+// A section line's name is known only at its end (it ends before the last
+// ']'), so its first bytes are kept and its ']'s noted as it streams by;
+// every other kind of line is known by its first non-blank byte.
 void IniSectionTable::Take(std::string_view piece) {
   if (kind_ == LineKind::Blank) {
     while (!piece.empty() && IsBlank(piece.front())) piece.remove_prefix(1);
@@ -83,22 +83,38 @@ void IniSectionTable::Take(std::string_view piece) {
     kind_ = LineKind::Header;
     piece.remove_prefix(1);
   }
-  if (kind_ == LineKind::Header) header_.append(piece);
+  if (kind_ != LineKind::Header) return;
+  // The name's leading blanks are never part of it.
+  if (headerLength_ == 0) {
+    while (!piece.empty() && IsBlank(piece.front())) piece.remove_prefix(1);
+  }
+  if (header_.size() < kMaxSectionName) {
+    header_.append(piece.substr(0, kMaxSectionName - header_.size()));
+  }
+  for (const char c : piece) {
+    ++headerLength_;
+    if (IsBlank(c)) continue;
+    if (c == ']') headerNameEnd_ = headerNonBlankEnd_;
+    headerNonBlankEnd_ = headerLength_;
+  }
 }
 
 void IniSectionTable::EndLine(std::uint64_t nextLineStart) {
   if (kind_ == LineKind::Header) {
-    const std::size_t close = header_.rfind(']');
     // A '[' line without ']' is a line of no known form: it neither starts
     // nor ends a section.
-    if (close != std::string::npos) {
+    if (headerNameEnd_) {
       EndSection(lineStart_);
-      StartSection(TrimBlanks(std::string_view(header_).substr(0, close)), nextLineStart);
+      if (*headerNameEnd_ <= header_.size()) {
+        StartSection(std::string_view(header_).substr(0, *headerNameEnd_), nextLineStart);
+      } else {
+        open_.reset();
+      }
     }
     header_.clear();
-    // One very long section line must not pin its memory for the rest of
-    // the file.
-    if (header_.capacity() > kKeptHeaderCapacity) header_.shrink_to_fit();
+    headerLength_ = 0;
+    headerNonBlankEnd_ = 0;
+    headerNameEnd_.reset();
   }
   kind_ = LineKind::Blank;
   lineStart_ = nextLineStart;

@@ -26,12 +26,16 @@ struct IniByteRange {
 };
 
 // The first section of each name and its byte range, built from a file's
-// bytes handed over block by block, cut anywhere. Only the lines that start
-// a section are held while they are read; every other line is passed over
-// as it streams by, however long it is. So memory is a record of a few words
-// per section plus its name.
+// bytes handed over block by block, cut anywhere. Of the lines that start a
+// section only the name is held, and no more than kMaxSectionName bytes of
+// it; every other line is passed over as it streams by, however long it is.
+// So memory is a record of a few words per section plus its name. A "[...]"
+// line whose name is longer ends the section before it and starts one that
+// no name can find: its lines belong to no section.
 class IniSectionTable {
  public:
+  static constexpr std::size_t kMaxSectionName = 4096;
+
   // Reads the next `block` of the file; the first block holds the file's
   // first three bytes or all of a shorter file, so that a byte-order mark is
   // seen whole.
@@ -71,7 +75,14 @@ class IniSectionTable {
   std::uint64_t offset_ = 0;     // of the next block in the file
   std::uint64_t lineStart_ = 0;  // of the line being read
   LineKind kind_ = LineKind::Blank;
-  std::string header_;               // a section line's bytes after its '['
+  // Of a section line: its first kMaxSectionName bytes from the first
+  // non-blank after '['; how many bytes of it have been read; where its
+  // last non-blank byte so far ends; and where the name ends if the line
+  // ended now (before the blanks that precede its last ']'), when it has one.
+  std::string header_;
+  std::uint64_t headerLength_ = 0;
+  std::uint64_t headerNonBlankEnd_ = 0;
+  std::optional<std::uint64_t> headerNameEnd_;
   bool crPending_ = false;           // a block ended in the CR that ends a line
   std::optional<std::size_t> open_;  // the section whose lines are being read
 };

@@ -5,7 +5,7 @@
 
 namespace lorvane::platform {
 
-std::string DecimalSeparator() noexcept {
+std::string ReadDecimalSeparator() noexcept {
   try {
     // A locale object of its own reads the user's settings from the
     // environment; the process's global locale stays the classic one, which

@@ -5,7 +5,7 @@
 
 namespace lorvane::platform {
 
-std::string DecimalSeparator() noexcept {
+std::string ReadDecimalSeparator() noexcept {
   try {
     // The user may set up to three characters; the number writers use one,
     // the first, as the Windows number formatting of old did.

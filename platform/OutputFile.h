@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/TemporaryFiles.h"
+
 namespace lorvane::platform {
 
 class ScratchFile;
@@ -15,11 +17,15 @@ class ScratchFile;
 // A file written under a temporary name in the folder of its target and
 // renamed over the target by Commit(). Destroyed without Commit() it removes
 // its temporary file, so a failed run leaves no half-written document and an
-// earlier file of the target's name stays as it was.
+// earlier file of the target's name stays as it was. The temporary file is
+// noted in `temporaries` while it lives, so that a process asked to stop
+// removes it too.
 class ReplacingOutputFile {
  public:
-  // Creates the temporary file; throws ConversionError when it cannot.
-  explicit ReplacingOutputFile(std::string targetPath);
+  // Creates the temporary file; throws ConversionError when it cannot, or
+  // when `temporaries` were removed already because the process is ending.
+  explicit ReplacingOutputFile(std::string targetPath,
+                               TemporaryFiles& temporaries = LiveTemporaryFiles());
   ~ReplacingOutputFile();
   ReplacingOutputFile(const ReplacingOutputFile&) = delete;
   ReplacingOutputFile& operator=(const ReplacingOutputFile&) = delete;
@@ -49,7 +55,8 @@ class ReplacingOutputFile {
   std::uint64_t Size() const noexcept { return size_; }
 
   // Closes the file and puts it in place of the target; throws
-  // ConversionError when that fails (the temporary file is then removed).
+  // ConversionError when that fails (the temporary file is then removed) or
+  // when the temporary file was removed because the process is ending.
   void Commit();
 
   const std::string& TargetPath() const noexcept { return targetPath_; }
@@ -59,6 +66,7 @@ class ReplacingOutputFile {
 
   std::string targetPath_;
   std::string temporaryPath_;
+  TemporaryFiles& temporaries_;
   int handle_ = -1;
   std::uint64_t size_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
 #include "platform/PosixWrite.h"
+#include "platform/TemporaryFiles.h"
 
 namespace lorvane::platform {
 namespace {
@@ -26,15 +27,25 @@ ConversionError DocumentError(const std::string& what, int systemError = errno) 
   return FileError(what, FileRole::Document, systemError);
 }
 
+// Why no file is made or put in place once the process is ending.
+constexpr const char* kEnding = "the program is ending";
+
 }  // namespace
 
-ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
-    : targetPath_(std::move(targetPath)) {
+ReplacingOutputFile::ReplacingOutputFile(std::string targetPath, TemporaryFiles& temporaries)
+    : targetPath_(std::move(targetPath)), temporaries_(temporaries) {
   // In the target's own folder, so that the final rename is atomic.
   temporaryPath_ = HiddenNameBeside(targetPath_, ".part-");
-  handle_ = ::open(temporaryPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (handle_ < 0) {
-    throw DocumentError("cannot create " + targetPath_);
+  int error = 0;
+  const bool created = temporaries_.Create(temporaryPath_, [this, &error] {
+    handle_ = ::open(temporaryPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (handle_ < 0) error = errno;
+    return handle_ >= 0;
+  });
+  if (!created) {
+    temporaryPath_.clear();
+    if (error != 0) throw DocumentError("cannot create " + targetPath_, error);
+    throw ConversionError("cannot create " + targetPath_ + ": " + kEnding, FileRole::Document);
   }
 }
 
@@ -102,17 +113,21 @@ void ReplacingOutputFile::Commit() {
   handle_ = -1;
   if (::close(handle) != 0) {
     const int error = errno;
-    ::unlink(temporaryPath_.c_str());
-    temporaryPath_.clear();
+    Discard();
     throw DocumentError("cannot write " + targetPath_, error);
   }
-  if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporaryPath_.c_str());
-    temporaryPath_.clear();
-    throw DocumentError("cannot create " + targetPath_, error);
-  }
+  int error = 0;
+  const bool settled = temporaries_.Settle(temporaryPath_, [this, &error] {
+    if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) {
+      error = errno;
+      ::unlink(temporaryPath_.c_str());
+    }
+  });
   temporaryPath_.clear();
+  if (!settled) {
+    throw ConversionError("cannot create " + targetPath_ + ": " + kEnding, FileRole::Document);
+  }
+  if (error != 0) throw DocumentError("cannot create " + targetPath_, error);
 }
 
 void ReplacingOutputFile::Discard() noexcept {
@@ -121,7 +136,7 @@ void ReplacingOutputFile::Discard() noexcept {
     handle_ = -1;
   }
   if (!temporaryPath_.empty()) {
-    ::unlink(temporaryPath_.c_str());
+    temporaries_.Settle(temporaryPath_, [this] { ::unlink(temporaryPath_.c_str()); });
     temporaryPath_.clear();
   }
 }
@@ -133,10 +148,14 @@ ScratchFile::ScratchFile() {
 #endif
   if (handle_ < 0) {
     // Not every file system offers unnamed files: make a named one and take
-    // its name away at once.
-    std::string path = folder + UniqueFileName("lorvane-section-");
-    handle_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (handle_ >= 0) ::unlink(path.c_str());
+    // its name away at once; for that moment it is noted like a document's.
+    const std::string path = folder + UniqueFileName("lorvane-section-");
+    TemporaryFiles& temporaries = LiveTemporaryFiles();
+    temporaries.Create(path, [this, &path] {
+      handle_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      return handle_ >= 0;
+    });
+    if (handle_ >= 0) temporaries.Settle(path, [&path] { ::unlink(path.c_str()); });
   }
   if (handle_ < 0) {
     throw DocumentError("cannot create a scratch file in " + folder);

@@ -8,6 +8,7 @@
 #include "platform/FileHandleWindows.h"
 #include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
+#include "platform/TemporaryFiles.h"
 
 namespace lorvane::platform {
 namespace {
@@ -32,29 +33,46 @@ ConversionError ReplaceError(const std::string& targetPath, int systemError) {
   return DocumentError("cannot create " + targetPath, systemError);
 }
 
+// Why no file is made or put in place once the process is ending.
+constexpr const char* kEnding = "the program is ending";
+
 // Copies go through a buffer of this size.
 constexpr std::size_t kCopyBlock = 256u << 10;
 
 }  // namespace
 
-ReplacingOutputFile::ReplacingOutputFile(std::string targetPath)
-    : targetPath_(std::move(targetPath)) {
+ReplacingOutputFile::ReplacingOutputFile(std::string targetPath, TemporaryFiles& temporaries)
+    : targetPath_(std::move(targetPath)), temporaries_(temporaries) {
   // In the target's folder, so that the final move stays on one volume and
   // replaces the target in one step.
   temporaryPath_ = HiddenNameBeside(targetPath_, ".part-");
-  const HANDLE file = ::CreateFileA(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const int error = static_cast<int>(::GetLastError());
+  int error = 0;
+  bool tooManyOpenFiles = false;
+  const bool created = temporaries_.Create(temporaryPath_, [this, &error, &tooManyOpenFiles] {
+    // Shared for deleting only: a process that is asked to stop removes the
+    // file while a conversion still writes it (the name goes when the last
+    // handle closes, at the latest when the process ends).
+    const HANDLE file =
+        ::CreateFileA(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      error = static_cast<int>(::GetLastError());
+      return false;
+    }
+    handle_ = detail::DescriptorFromHandle(file, _O_RDWR);
+    if (handle_ < 0) {
+      ::DeleteFileA(temporaryPath_.c_str());
+      tooManyOpenFiles = true;
+      return false;
+    }
+    return true;
+  });
+  if (!created) {
     temporaryPath_.clear();
-    throw DocumentError("cannot create " + targetPath_, error);
-  }
-  handle_ = detail::DescriptorFromHandle(file, _O_RDWR);
-  if (handle_ < 0) {
-    ::DeleteFileA(temporaryPath_.c_str());
-    temporaryPath_.clear();
-    throw ConversionError("cannot create " + targetPath_ + ": too many open files",
-                          FileRole::Document);
+    if (error != 0) throw DocumentError("cannot create " + targetPath_, error);
+    throw ConversionError(
+        "cannot create " + targetPath_ + ": " + (tooManyOpenFiles ? "too many open files" : kEnding),
+        FileRole::Document);
   }
 }
 
@@ -109,12 +127,18 @@ void ReplacingOutputFile::Commit() {
     Discard();
     throw DocumentError("cannot write " + targetPath_, error);
   }
-  if (!::MoveFileExA(temporaryPath_.c_str(), targetPath_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    const int error = static_cast<int>(::GetLastError());
-    Discard();
-    throw ReplaceError(targetPath_, error);
-  }
+  int error = 0;
+  const bool settled = temporaries_.Settle(temporaryPath_, [this, &error] {
+    if (!::MoveFileExA(temporaryPath_.c_str(), targetPath_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      error = static_cast<int>(::GetLastError());
+      ::DeleteFileA(temporaryPath_.c_str());
+    }
+  });
   temporaryPath_.clear();
+  if (!settled) {
+    throw ConversionError("cannot create " + targetPath_ + ": " + kEnding, FileRole::Document);
+  }
+  if (error != 0) throw ReplaceError(targetPath_, error);
 }
 
 void ReplacingOutputFile::Discard() noexcept {
@@ -123,7 +147,7 @@ void ReplacingOutputFile::Discard() noexcept {
     handle_ = -1;
   }
   if (!temporaryPath_.empty()) {
-    ::DeleteFileA(temporaryPath_.c_str());
+    temporaries_.Settle(temporaryPath_, [this] { ::DeleteFileA(temporaryPath_.c_str()); });
     temporaryPath_.clear();
   }
 }

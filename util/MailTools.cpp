@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/TemporaryFiles.h"
+
 namespace lorvane::util {
 
 namespace {
@@ -33,10 +35,15 @@ class RealPlacementSystem final : public PlacementSystem {
   std::string TempFolder() const override { return platform::TempFolder(); }
 
   bool ProbeCreate(const std::string& probePath) const override {
-    if (!platform::CreateNewEmptyFile(probePath)) return false;
+    // Noted while it exists, so that a process asked to stop in between
+    // removes it too.
+    platform::TemporaryFiles& temporaries = platform::LiveTemporaryFiles();
+    if (!temporaries.Create(probePath, [&] { return platform::CreateNewEmptyFile(probePath); })) {
+      return false;
+    }
     // A probe file that cannot be removed stays behind; the folder still took
     // a new file, so it still counts as writable.
-    platform::RemoveFile(probePath);
+    temporaries.Settle(probePath, [&] { platform::RemoveFile(probePath); });
     return true;
   }
 };

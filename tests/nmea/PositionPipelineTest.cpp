@@ -31,43 +31,52 @@ TEST(AbsorbMalformedText, AbsorbsOnlyWhatAMalformedTextRaises) {
                platform::ConversionError);
 }
 
+// Several batches go through the writing thread; fewer positions than a
+// batch are written without one, by Finish.
+constexpr int kPositionCounts[] = {2000, 100};
+
 TEST(PositionPipeline, WritesEveryPositionInOrderAndDropsOnlyMalformedOnes) {
-  std::vector<std::string> written;
-  PositionPipeline pipeline([&written](PositionRecord& record) {
-    if (record.Time == "7") throw std::out_of_range("a malformed position");
-    written.push_back(record.Time);
-  });
-  constexpr int kPositions = 2000;  // several batches
-  for (int i = 0; i < kPositions; ++i) pipeline.Add(Numbered(i));
-  pipeline.Finish();
-  ASSERT_EQ(written.size(), static_cast<std::size_t>(kPositions - 1));
-  EXPECT_EQ(written[6], "6");
-  EXPECT_EQ(written[7], "8");
-  EXPECT_EQ(written.back(), std::to_string(kPositions - 1));
+  for (const int positions : kPositionCounts) {
+    SCOPED_TRACE(positions);
+    std::vector<std::string> written;
+    PositionPipeline pipeline([&written](PositionRecord& record) {
+      if (record.Time == "7") throw std::out_of_range("a malformed position");
+      written.push_back(record.Time);
+    });
+    for (int i = 0; i < positions; ++i) pipeline.Add(Numbered(i));
+    pipeline.Finish();
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(positions - 1));
+    EXPECT_EQ(written[6], "6");
+    EXPECT_EQ(written[7], "8");
+    EXPECT_EQ(written.back(), std::to_string(positions - 1));
+  }
 }
 
 // Memory running out while a placemark is written must end the conversion,
 // not leave a document without that placemark.
 TEST(PositionPipeline, PassesEveryOtherFailureToTheReadingSide) {
-  for (const bool outOfMemory : {true, false}) {
-    SCOPED_TRACE(outOfMemory ? "no memory" : "full disk");
-    int writes = 0;
-    PositionPipeline pipeline([&](PositionRecord&) {
-      if (++writes == 300) {
-        if (outOfMemory) throw std::bad_alloc();
-        throw platform::ConversionError("disk full");
+  for (const int positions : kPositionCounts) {
+    for (const bool outOfMemory : {true, false}) {
+      SCOPED_TRACE(std::to_string(positions) + (outOfMemory ? " no memory" : " full disk"));
+      const int failingWrite = positions / 2;
+      int writes = 0;
+      PositionPipeline pipeline([&](PositionRecord&) {
+        if (++writes == failingWrite) {
+          if (outOfMemory) throw std::bad_alloc();
+          throw platform::ConversionError("disk full");
+        }
+      });
+      const auto addAndFinish = [&] {
+        for (int i = 0; i < positions; ++i) pipeline.Add(Numbered(i));
+        pipeline.Finish();
+      };
+      if (outOfMemory) {
+        EXPECT_THROW(addAndFinish(), std::bad_alloc);
+      } else {
+        EXPECT_THROW(addAndFinish(), platform::ConversionError);
       }
-    });
-    const auto addAndFinish = [&pipeline] {
-      for (int i = 0; i < 5000; ++i) pipeline.Add(Numbered(i));
-      pipeline.Finish();
-    };
-    if (outOfMemory) {
-      EXPECT_THROW(addAndFinish(), std::bad_alloc);
-    } else {
-      EXPECT_THROW(addAndFinish(), platform::ConversionError);
+      EXPECT_EQ(writes, failingWrite) << "the writing goes on after a failure";
     }
-    EXPECT_EQ(writes, 300) << "the writing goes on after a failure";
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/IniLines.h"
 #include "support/TempFolder.h"
 
 namespace lorvane::platform {
@@ -136,6 +137,49 @@ TEST(IniFile, FindsEveryKeyOfALargeSectionAndKeepsTheFirstOfEach) {
   EXPECT_EQ(file.Find("before", "k1"), "before");
   EXPECT_EQ(file.Find("after", "k2"), "after");
   EXPECT_EQ(file.Find("after", "k1"), std::nullopt);
+}
+
+// What the reader keeps of a line, a section or a section name is cut to a
+// fixed size, so that a file of one huge line or section reads in bounded
+// memory; up to those cuts every lookup answers as before.
+TEST(IniFile, ReadsHugeLinesAndSectionsAsFarAsItKeepsThem) {
+  constexpr std::size_t kKept = detail::kMaxKeptBytes;
+  constexpr std::size_t kName = detail::IniSectionTable::kMaxSectionName;
+  // More than is kept of a section: keys, some given twice, then late ones.
+  std::string manyKeys = "[big]\nfirst=1\n";
+  for (int key = 0; manyKeys.size() < kKept + (64u << 10); ++key) {
+    manyKeys += "k" + std::to_string(key) + " = value of " + std::to_string(key) + "\n";
+  }
+  manyKeys += "late=found\nfirst=2\nk0=again\n[after]\nk=v\n";
+  const std::string longValue = "[s]\nk=" + std::string(kKept + 5, 'v') + "\nj=w\n";
+  const std::string longOpenLine = "[a]\nk=1\n[" + std::string(kKept + 5, 'x') + "\nj=2\n";
+  const std::string longName(kName + 1, 'n');
+  const std::string afterLongName = "[a]\nk=1\n[" + longName + "]\nj=2\n[b]\nk=3\n";
+  const std::string longestName(kName, 'n');
+  const std::string blanksAroundLongestName = "[ \t" + longestName + "\t ]\nk=v\n";
+  const std::string cutValue(kKept - 2, 'v');
+
+  const LookupCase cases[] = {
+      {"a key after what is kept", manyKeys, "big", "late", "found"},
+      {"the first of a key kept and given again later", manyKeys, "BIG", "FIRST", "1"},
+      {"a kept key in other case", manyKeys, "big", "K0", "value of 0"},
+      {"a key that the long section lacks", manyKeys, "big", "missing", std::nullopt},
+      {"the section after a long one", manyKeys, "after", "k", "v"},
+      {"a value is cut where its line is", longValue, "s", "k", cutValue},
+      {"the line after a cut one", longValue, "s", "j", "w"},
+      {"a long '[' line without ']' ends no section", longOpenLine, "a", "j", "2"},
+      {"a name longer than is kept ends the section before", afterLongName, "a", "j", std::nullopt},
+      {"the lines after such a name belong to no section", afterLongName, longName, "j",
+       std::nullopt},
+      {"sections after such a name are found", afterLongName, "b", "k", "3"},
+      {"the longest name kept, blanks around it", blanksAroundLongestName, longestName, "k", "v"},
+  };
+  ScopedTempFolder folder;
+  for (const LookupCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(IniFile::FromBytes(c.file).Find(c.section, c.key), c.value);
+    EXPECT_EQ(IniFile::Load(folder.WriteFile("case.ini", c.file)).Find(c.section, c.key), c.value);
+  }
 }
 
 TEST(IniFile, ASectionKeepsItsKeysWhileTheFileReadsOthersAndAfterItIsGone) {

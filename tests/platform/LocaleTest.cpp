@@ -13,12 +13,12 @@
 namespace lorvane::platform {
 namespace {
 
-TEST(DecimalSeparator, IsAPointOrAComma) {
-  const std::string separator = DecimalSeparator();
+TEST(ReadDecimalSeparator, IsAPointOrAComma) {
+  const std::string separator = ReadDecimalSeparator();
   EXPECT_TRUE(separator == "." || separator == ",") << separator;
 }
 
-TEST(DecimalSeparator, FallsBackToAPointWhenTheSettingsCannotBeRead) {
+TEST(ReadDecimalSeparator, FallsBackToAPointWhenTheSettingsCannotBeRead) {
   struct Case {
     const char* lcAll;
   };
@@ -26,33 +26,56 @@ TEST(DecimalSeparator, FallsBackToAPointWhenTheSettingsCannotBeRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lcAll);
     ScopedEnvironmentVariable lcAll("LC_ALL", c.lcAll);
-    EXPECT_EQ(DecimalSeparator(), ".");
+    EXPECT_EQ(ReadDecimalSeparator(), ".");
   }
 }
 
-TEST(DecimalSeparator, LeavesTheGlobalLocaleAlone) {
+TEST(ReadDecimalSeparator, LeavesTheGlobalLocaleAlone) {
   const std::string cBefore = std::setlocale(LC_ALL, nullptr);
   const std::string cppBefore = std::locale().name();
   {
     ScopedEnvironmentVariable lcAll("LC_ALL", "C.UTF-8");
-    DecimalSeparator();
+    ReadDecimalSeparator();
   }
   EXPECT_EQ(std::setlocale(LC_ALL, nullptr), cBefore);
   EXPECT_EQ(std::locale().name(), cppBefore);
 }
 
-// Builds a German locale into a private folder, so the test needs neither an
+// Builds a German locale into `folder`, so the tests need neither an
 // installed locale nor root, only the system's locale compiler.
-TEST(DecimalSeparator, FollowsAUserLocaleWithADecimalComma) {
-  support::ScopedTempFolder folder;
+bool BuildGermanLocale(const support::ScopedTempFolder& folder) {
   const std::string command =
       "localedef -i de_DE -f UTF-8 '" + folder.Path() + "de_DE.UTF-8' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) {
+  return std::system(command.c_str()) == 0;
+}
+
+TEST(ReadDecimalSeparator, FollowsAUserLocaleWithADecimalComma) {
+  support::ScopedTempFolder folder;
+  if (!BuildGermanLocale(folder)) {
     GTEST_SKIP() << "cannot build the de_DE locale (localedef or its sources missing)";
   }
   ScopedEnvironmentVariable locpath("LOCPATH", folder.Path().c_str());
   ScopedEnvironmentVariable lcAll("LC_ALL", "de_DE.UTF-8");
-  EXPECT_EQ(DecimalSeparator(), ",");
+  EXPECT_EQ(ReadDecimalSeparator(), ",");
+}
+
+// Conversions on several threads ask for it at once: the settings are read
+// at the first call only, never again while the process lives.
+TEST(DecimalSeparator, IsReadOncePerProcess) {
+  support::ScopedTempFolder folder;
+  if (!BuildGermanLocale(folder)) {
+    GTEST_SKIP() << "cannot build the de_DE locale (localedef or its sources missing)";
+  }
+  std::string first;
+  {
+    ScopedEnvironmentVariable lcAll("LC_ALL", "C");
+    first = DecimalSeparator();
+  }
+  ASSERT_EQ(first, ".");
+  ScopedEnvironmentVariable locpath("LOCPATH", folder.Path().c_str());
+  ScopedEnvironmentVariable lcAll("LC_ALL", "de_DE.UTF-8");
+  ASSERT_EQ(ReadDecimalSeparator(), ",");
+  EXPECT_EQ(DecimalSeparator(), ".");
 }
 
 }  // namespace

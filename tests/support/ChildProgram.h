@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,5 +68,18 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
 // The read position of the child's open file `path` as /proc shows it, or
 // nullopt while the child has no such file open.
 std::optional<std::uint64_t> OpenFilePosition(pid_t pid, const std::string& path);
+
+// Whether the child has a handler of its own for `signal` now, as /proc
+// shows it: from then on the signal reaches the program instead of ending it.
+bool HandlesSignal(pid_t pid, int signal);
+
+// Polls `condition` until it holds, for 30 seconds at most; false when it
+// never held.
+bool WaitFor(const std::function<bool()>& condition);
+
+// Holds the child still, asks `condition`, sends `signal` and lets the child
+// go on, so that the signal reaches it in the state that `condition` saw.
+// Returns the answer; false also when the child could not be held.
+bool SignalWhileHeld(pid_t pid, int signal, const std::function<bool()>& condition);
 
 }  // namespace lorvane::support

@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -133,6 +135,42 @@ std::optional<std::uint64_t> OpenFilePosition(pid_t pid, const std::string& path
   }
   ::closedir(descriptors);
   return position;
+}
+
+bool HandlesSignal(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    // "SigCgt:" and the mask of caught signals in hexadecimal, signal n at
+    // bit n - 1.
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    return (mask >> (signal - 1)) & 1u;
+  }
+  return false;
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+bool SignalWhileHeld(pid_t pid, int signal, const std::function<bool()>& condition) {
+  ::kill(pid, SIGSTOP);
+  // Without reaping a child that ended meanwhile: Wait still needs it.
+  siginfo_t info{};
+  const bool held =
+      ::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 &&
+      info.si_code == CLD_STOPPED;
+  const bool answer = held && condition();
+  // Pending while the child is held, the signal arrives as it goes on.
+  ::kill(pid, signal);
+  ::kill(pid, SIGCONT);
+  return answer;
 }
 
 }  // namespace lorvane::support

@@ -53,6 +53,13 @@ std::vector<std::string> ScopedTempFolder::Names() const {
   return names;
 }
 
+bool ScopedTempFolder::HasNameStartingWith(std::string_view prefix) const {
+  for (const std::string& name : Names()) {
+    if (name.starts_with(prefix)) return true;
+  }
+  return false;
+}
+
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);

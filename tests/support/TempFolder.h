@@ -31,6 +31,10 @@ class ScopedTempFolder {
   // anything else), sorted; a way to see what a test left behind.
   std::vector<std::string> Names() const;
 
+  // Whether a name in this folder starts with `prefix`: a temporary file
+  // that a program has made here, for one.
+  bool HasNameStartingWith(std::string_view prefix) const;
+
  private:
   std::string path_;
 };
