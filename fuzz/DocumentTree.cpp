@@ -45,13 +45,16 @@ std::vector<const xmlNode*> ChildElements(const xmlNode* parent, std::string_vie
   return children;
 }
 
+std::string TextOf(const xmlNode* element) {
+  xmlChar* text = xmlNodeGetContent(element);
+  std::string content = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+  xmlFree(text);
+  return content;
+}
+
 std::string NameOf(const xmlNode* element) {
   const auto names = ChildElements(element, "name");
-  if (names.empty()) return {};
-  xmlChar* text = xmlNodeGetContent(names.front());
-  std::string name = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-  xmlFree(text);
-  return name;
+  return names.empty() ? std::string() : TextOf(names.front());
 }
 
 const xmlNode* ChildNamed(const xmlNode* parent, std::string_view name, std::string_view title) {

@@ -34,6 +34,9 @@ class DocumentTree {
 // null parent.
 std::vector<const xmlNode*> ChildElements(const xmlNode* parent, std::string_view name);
 
+// All the text inside `element`.
+std::string TextOf(const xmlNode* element);
+
 // The text of the first <name> child of `element`; empty when it has none.
 std::string NameOf(const xmlNode* element);
 

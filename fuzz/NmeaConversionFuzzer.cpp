@@ -18,7 +18,6 @@
 #include "nmea/NmeaLogConversion.h"
 #include "nmea/SentenceAssembly.h"
 #include "options/ConversionOptions.h"
-#include "util/MailTools.h"
 
 namespace {
 
@@ -45,25 +44,29 @@ struct MemoryBytes {
   unsigned char Next() { return bytes[next++]; }
 };
 
-bool IsWaypointSentence(std::string_view sentence) {
-  constexpr std::string_view kTag = "$GPWPL";
-  if (sentence.size() < kTag.size()) return false;
-  for (std::size_t i = 0; i < kTag.size(); ++i) {
-    char c = sentence[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != kTag[i]) return false;
-  }
-  return true;
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// "$GPWPL" in any case; with every talker read, "$" and any two letters but
+// a proprietary "P..." before "WPL".
+bool IsWaypointSentence(std::string_view sentence, bool anyTalker) {
+  if (sentence.size() < 6 || sentence[0] != '$') return false;
+  const char first = Upper(sentence[1]);
+  const char second = Upper(sentence[2]);
+  const bool talker =
+      anyTalker ? first >= 'A' && first <= 'Z' && first != 'P' && second >= 'A' && second <= 'Z'
+                : first == 'G' && second == 'P';
+  return talker && Upper(sentence[3]) == 'W' && Upper(sentence[4]) == 'P' &&
+         Upper(sentence[5]) == 'L';
 }
 
 // Counted on sentences cut by the plain byte-by-byte assembly, so that the
 // converter's own faster cutting is checked against it as well.
-int WaypointSentences(std::span<const std::uint8_t> log) {
+int WaypointSentences(std::span<const std::uint8_t> log, bool anyTalker) {
   MemoryBytes source{log};
   std::string sentence;
   int count = 0;
   nmea::detail::AssembleSentences(source, log.size(), sentence, [&](std::uint64_t) {
-    if (IsWaypointSentence(sentence)) ++count;
+    if (IsWaypointSentence(sentence, anyTalker)) ++count;
   });
   return count;
 }
@@ -72,13 +75,31 @@ struct Converted {
   std::int32_t positions = 0;
   int positionPlacemarks = 0;
   int waypointPlacemarks = 0;
+  int trackPoints[2] = {};  // of the plain and the profile track
 };
+
+// The points of a track: its coordinates are tuples apart by white space.
+int TrackPoints(const xmlNode* track) {
+  const auto lines = fuzz::ChildElements(track, "LineString");
+  Require(lines.size() == 1, "a track has not one LineString");
+  const auto coordinates = fuzz::ChildElements(lines.front(), "coordinates");
+  Require(coordinates.size() == 1, "a track has not one coordinates element");
+  const std::string text = fuzz::TextOf(coordinates.front());
+  int points = 0;
+  bool inTuple = false;
+  for (const char c : text) {
+    const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+    if (!space && !inTuple) ++points;
+    inTuple = !space;
+  }
+  return points;
+}
 
 Converted Convert(const fuzz::FuzzWorkspace& workspace, const options::ConversionOptions& options) {
   Converted converted;
-  converted.positions = nmea::ConvertNmeaLog(workspace.LogPath(), options).Count;
-  const std::string documentPath = util::GetWritableFileName(workspace.LogPath() + ".kml");
-  const std::string document = fuzz::ReadWholeFile(documentPath);
+  const nmea::NmeaConversion conversion = nmea::ConvertNmeaLog(workspace.LogPath(), options);
+  converted.positions = conversion.Count;
+  const std::string document = fuzz::ReadWholeFile(conversion.Path);
 
   const fuzz::DocumentTree tree(document);
   Require(tree.Problem().empty(), "the document is not well-formed XML: " + tree.Problem());
@@ -97,6 +118,8 @@ Converted Convert(const fuzz::FuzzWorkspace& workspace, const options::Conversio
 
   const auto tracks = fuzz::ChildElements(tops.front(), "Placemark");
   Require(tracks.size() == 2, "the document has not two tracks");
+  converted.trackPoints[0] = TrackPoints(tracks[0]);
+  converted.trackPoints[1] = TrackPoints(tracks[1]);
 
   const std::vector<std::string> names = workspace.Names();
   for (const std::string& name : names) {
@@ -111,17 +134,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fuzz::FuzzWorkspace workspace("fuzz.nmea");
   const std::span<const std::uint8_t> log(data, size);
   workspace.WriteLog(log);
-  const int waypoints = WaypointSentences(log);
-
   const bool defaults = (Fnv1a(log) & 1u) == 0;
-  const Converted converted =
-      Convert(workspace, defaults ? options::ConversionOptions{} : TurnedAround());
+  const options::ConversionOptions options =
+      defaults ? options::ConversionOptions{} : TurnedAround();
+  const int waypoints = WaypointSentences(log, options.AllSatelliteSystems);
+  const Converted converted = Convert(workspace, options);
   const std::string counts = "placemarks " + std::to_string(converted.positionPlacemarks) +
                              " for positions " + std::to_string(converted.positions);
+  // A position without coordinates is counted but drawn nowhere. With the
+  // defaults every other one is a placemark and a point of both tracks.
+  Require(converted.positionPlacemarks <= converted.positions, counts);
+  Require(converted.trackPoints[0] == converted.trackPoints[1],
+          "the tracks have " + std::to_string(converted.trackPoints[0]) + " and " +
+              std::to_string(converted.trackPoints[1]) + " points");
   if (defaults) {
-    Require(converted.positionPlacemarks == converted.positions, counts);
-  } else {
-    Require(converted.positionPlacemarks <= converted.positions, counts);
+    Require(converted.trackPoints[0] == converted.positionPlacemarks,
+            counts + ", track points " + std::to_string(converted.trackPoints[0]));
   }
   Require(converted.waypointPlacemarks == waypoints,
           "waypoint placemarks " + std::to_string(converted.waypointPlacemarks) +

@@ -26,4 +26,7 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1:strict_init_order=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/robustness/LeakSuppressions.txt:print_suppressions=0}
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# The install test runs `make install` on its build folder, which would
+# configure this one as an ordinary build and build the window into it; the
+# ordinary `make test` runs it.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -E '^packaging\.InstallAndUninstall$'

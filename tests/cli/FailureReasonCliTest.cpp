@@ -30,7 +30,7 @@ constexpr std::string_view kGpFix =
 std::string Drive(int seconds) {
   std::string log;
   for (int second = 0; second < seconds; ++second) {
-    char time[8];
+    char time[16];
     std::snprintf(time, sizeof time, "12%02d%02d", second / 60 % 60, second % 60);
     log +=
         "$GPRMC," + std::string(time) + ",A,4807.0380,N,01131.0000,E,10.0,84.4,141226,,,A*54\r\n";
