@@ -152,14 +152,27 @@ const std::vector<ReasonCase>& ReasonCases() {
   return cases;
 }
 
+// A copy of the converter that an ordinary user can run: the build tree may
+// lie in a folder that only its owner may enter (as a fresh `mktemp -d` is).
+std::string ConverterForOthers(ScopedTempFolder& place) {
+  OpenToAll(place);
+  const std::string copy = place.Path() + "lorvane-convert";
+  std::filesystem::copy_file(kConverter, copy);
+  ::chmod(copy.c_str(), 0755);
+  return copy;
+}
+
 TEST(LorvaneConvertReasons, EachFailureSaysWhyOnASecondLine) {
+  ScopedTempFolder programFolder;
+  const std::string converterForOthers = ConverterForOthers(programFolder);
   for (const ReasonCase& c : ReasonCases()) {
     SCOPED_TRACE(c.name);
     ScopedTempFolder folder;
     Prepared prepared = c.prepare(folder);
     support::ChildResult result;
     if (prepared.script.empty()) {
-      result = support::RunChild(kConverter, {"--defaults", prepared.log}, prepared.environment,
+      const std::string& converter = prepared.setup.userId ? converterForOthers : kConverter;
+      result = support::RunChild(converter, {"--defaults", prepared.log}, prepared.environment,
                                  prepared.setup);
     } else {
       // A mount namespace of the child's own, mapped to root inside.

@@ -2,6 +2,7 @@
 // system, and one epoch that gathers every system's groups.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -218,9 +219,11 @@ bool ListsGlonassSatellites(const std::string& document) {
 // A GlobalSat BU-353 writes its speed in $GNRMC and the rest of the fix in
 // $GPGGA: only with every talker read do the pop-ups show the speed.
 TEST(AllSatelliteSystems, TheMixedTalkerLogTakesItsSpeedFromGnrmc) {
-  const std::string corpus = LORVANE_CORPUS_DIR;
-  const std::string log = support::ReadFileBytes(corpus + "/gpsd_bu353-glonass.log");
-  if (log.empty()) GTEST_SKIP() << "the receivers' logs are not beside the repository";
+  const std::string logPath = std::string(LORVANE_CORPUS_DIR) + "/gpsd_bu353-glonass.log";
+  if (!std::filesystem::exists(logPath)) {
+    GTEST_SKIP() << "the receivers' logs are not beside the repository";
+  }
+  const std::string log = support::ReadFileBytes(logPath);
   for (const bool allSystems : {false, true}) {
     SCOPED_TRACE(allSystems ? "every talker" : "GP only");
     support::ScopedTempFolder folder;
