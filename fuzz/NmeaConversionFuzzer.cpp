@@ -18,6 +18,7 @@
 #include "nmea/NmeaLogConversion.h"
 #include "nmea/SentenceAssembly.h"
 #include "options/ConversionOptions.h"
+#include "platform/AsciiText.h"
 
 namespace {
 
@@ -44,19 +45,17 @@ struct MemoryBytes {
   unsigned char Next() { return bytes[next++]; }
 };
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // "$GPWPL" in any case; with every talker read, "$" and any two letters but
 // a proprietary "P..." before "WPL".
 bool IsWaypointSentence(std::string_view sentence, bool anyTalker) {
   if (sentence.size() < 6 || sentence[0] != '$') return false;
-  const char first = Upper(sentence[1]);
-  const char second = Upper(sentence[2]);
+  const char first = platform::UpperAscii(sentence[1]);
+  const char second = platform::UpperAscii(sentence[2]);
   const bool talker =
       anyTalker ? first >= 'A' && first <= 'Z' && first != 'P' && second >= 'A' && second <= 'Z'
                 : first == 'G' && second == 'P';
-  return talker && Upper(sentence[3]) == 'W' && Upper(sentence[4]) == 'P' &&
-         Upper(sentence[5]) == 'L';
+  return talker && platform::UpperAscii(sentence[3]) == 'W' &&
+         platform::UpperAscii(sentence[4]) == 'P' && platform::UpperAscii(sentence[5]) == 'L';
 }
 
 // Counted on sentences cut by the plain byte-by-byte assembly, so that the

@@ -5,7 +5,31 @@
 #include "platform/AsciiText.h"
 
 namespace lorvane::nmea {
-namespace {
+
+bool IsTalker(char first, char second) noexcept {
+  const auto letter = [](char c) {
+    return platform::UpperAscii(c) >= 'A' && platform::UpperAscii(c) <= 'Z';
+  };
+  return letter(first) && letter(second) && platform::UpperAscii(first) != 'P';
+}
+
+bool HasExpectedFieldCount(std::string_view sentence, bool anyTalker) noexcept {
+  // The tag is the text between the '$' and the first '*'; a tag of five
+  // letters holds no '*', so the first six characters decide.
+  if (sentence.size() < 6 || sentence.front() != '$') return false;
+  const bool talker = anyTalker ? IsTalker(sentence[1], sentence[2])
+                                : platform::StartsWithIgnoringCase(sentence.substr(1), "GP");
+  if (!talker) return false;
+  const std::string_view kind = sentence.substr(3);
+  const bool rmc = platform::StartsWithIgnoringCase(kind, "RMC");
+  if (!rmc && !platform::StartsWithIgnoringCase(kind, "GGA")) return false;
+  // The count covers the checksum piece too; the checksum itself is never
+  // checked, so a sentence without one passes as well.
+  const std::size_t commas = detail::CountCommas(sentence);
+  return rmc ? commas >= 11 && commas <= 13 : commas == 14;
+}
+
+namespace detail {
 
 // The number of ',' in `text`, eight bytes at a time: every RMC and GGA
 // sentence is counted whole.
@@ -29,33 +53,6 @@ std::size_t CountCommas(std::string_view text) noexcept {
   for (; i < text.size(); ++i) count += text[i] == ',' ? 1 : 0;
   return count;
 }
-
-}  // namespace
-
-bool IsTalker(char first, char second) noexcept {
-  const auto letter = [](char c) {
-    return platform::UpperAscii(c) >= 'A' && platform::UpperAscii(c) <= 'Z';
-  };
-  return letter(first) && letter(second) && platform::UpperAscii(first) != 'P';
-}
-
-bool HasExpectedFieldCount(std::string_view sentence, bool anyTalker) noexcept {
-  // The tag is the text between the '$' and the first '*'; a tag of five
-  // letters holds no '*', so the first six characters decide.
-  if (sentence.size() < 6 || sentence.front() != '$') return false;
-  const bool talker = anyTalker ? IsTalker(sentence[1], sentence[2])
-                                : platform::StartsWithIgnoringCase(sentence.substr(1), "GP");
-  if (!talker) return false;
-  const std::string_view kind = sentence.substr(3);
-  const bool rmc = platform::StartsWithIgnoringCase(kind, "RMC");
-  if (!rmc && !platform::StartsWithIgnoringCase(kind, "GGA")) return false;
-  // The count covers the checksum piece too; the checksum itself is never
-  // checked, so a sentence without one passes as well.
-  const std::size_t commas = CountCommas(sentence);
-  return rmc ? commas >= 11 && commas <= 13 : commas == 14;
-}
-
-namespace detail {
 
 void TakeField(std::string& rest, bool remove, std::string& field) {
   const std::size_t comma = rest.find(',');

@@ -64,16 +64,18 @@ DerivedValues DeriveValues(const options::ConversionOptions& options,
   return values;
 }
 
-// A position on the equator or the prime meridian counts as having no fix:
-// receivers without one report zeros there.
-bool HasFix(const PositionRecord& record) noexcept {
-  return kml::ParseDecimal(record.Longitude) != 0.0 && kml::ParseDecimal(record.Latitude) != 0.0;
-}
+// What a position's coordinates say. Receivers without a fix report zeros,
+// so a position on the equator or the prime meridian counts as having no
+// fix; it still has a coordinate and is drawn.
+struct CoordinateReading {
+  bool HasFix;
+  bool HasAnyCoordinate;
+};
 
-// Whether either coordinate reads as something other than 0: a position on
-// the equator or the prime meridian has one.
-bool HasAnyCoordinate(const PositionRecord& record) noexcept {
-  return kml::ParseDecimal(record.Longitude) != 0.0 || kml::ParseDecimal(record.Latitude) != 0.0;
+CoordinateReading ReadCoordinates(const PositionRecord& record) noexcept {
+  const bool longitude = kml::ParseDecimal(record.Longitude) != 0.0;
+  const bool latitude = kml::ParseDecimal(record.Latitude) != 0.0;
+  return {longitude && latitude, longitude || latitude};
 }
 
 // `count` characters of `text` from `start`, fewer at its end, none beyond.
@@ -241,17 +243,20 @@ void WritePositionPlacemark(PositionOutput& output, PositionRecord& record) {
   output.LogBytesReached = record.LogBytesRead;
 
   ResolveCoordinates(record);
-  const DerivedValues values = DeriveValues(output.Options, record);
-  const bool hasFix = HasFix(record);
+  const auto [hasFix, hasAnyCoordinate] = ReadCoordinates(record);
   // No RMC or GGA sentence of that second had coordinates: the position is
   // counted but drawn nowhere, where a point at 0 deg, 0 deg would pull both
   // tracks to the Gulf of Guinea and back.
-  const bool drawn = hasFix || HasAnyCoordinate(record);
+  if (!hasAnyCoordinate) {
+    ++output.PositionCount;
+    return;
+  }
+  const DerivedValues values = DeriveValues(output.Options, record);
 
-  if (drawn && (hasFix || output.Options.DisplayGPSNoFixPositionsAsWaypoints)) {
+  if (hasFix || output.Options.DisplayGPSNoFixPositionsAsWaypoints) {
     WritePlacemark(output, record, values, text);
   }
-  if (drawn && (hasFix || output.Options.DisplayGPSNoFixPositionsInTraces)) {
+  if (hasFix || output.Options.DisplayGPSNoFixPositionsInTraces) {
     // The plain track lies on the ground; the profile track at the icon's height.
     AppendTrackPoint(output.PlainTrackSection, record, 0, text);
     AppendTrackPoint(output.ProfileTrackSection, record, values.IconElevation, text);

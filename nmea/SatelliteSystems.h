@@ -22,7 +22,9 @@ enum class SatelliteSystem : std::uint8_t {
   Other,
 };
 
-inline constexpr std::size_t kSatelliteSystemCount = 8;
+// Other is the last system.
+inline constexpr std::size_t kSatelliteSystemCount =
+    static_cast<std::size_t>(SatelliteSystem::Other) + 1;
 
 // The system of a two-letter talker, any letter case: GP GPS, GL GLONASS,
 // GA Galileo, GB and BD BeiDou, GQ and QZ QZSS, GI NavIC, GN several.

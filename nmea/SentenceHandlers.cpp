@@ -109,12 +109,17 @@ SatelliteSystem TalkerSystem(std::string_view sentence) noexcept {
   return sentence.size() >= 3 ? SystemOfTalker(sentence[1], sentence[2]) : SatelliteSystem::Other;
 }
 
+// The commas of `sentence` before its checksum: one fewer than its fields.
+std::size_t CommasBeforeChecksum(std::string_view sentence) noexcept {
+  return detail::CountCommas(sentence.substr(0, sentence.find('*')));
+}
+
 // The system that a GSA sentence lists: the one its system id names, when
 // it has one, else its talker's. The id is a nineteenth field, after the
 // VDOP and before the checksum.
 SatelliteSystem GsaSystem(std::string_view sentence) noexcept {
-  const std::string_view fields = sentence.substr(0, sentence.find('*'));
-  if (std::count(fields.begin(), fields.end(), ',') == 18) {
+  if (CommasBeforeChecksum(sentence) == 18) {
+    const std::string_view fields = sentence.substr(0, sentence.find('*'));
     const std::string_view id = fields.substr(fields.rfind(',') + 1);
     if (const auto system = SystemOfId(kml::ParseInteger(id).value_or(0))) return *system;
   }
@@ -125,8 +130,7 @@ SatelliteSystem GsaSystem(std::string_view sentence) noexcept {
 // field after the last whole satellite is the signal id of NMEA 4.10, not
 // the number of one more satellite.
 std::size_t GsvPasses(std::string_view sentence) noexcept {
-  const std::string_view fields = sentence.substr(0, sentence.find('*'));
-  const auto commas = static_cast<std::size_t>(std::count(fields.begin(), fields.end(), ','));
+  const std::size_t commas = CommasBeforeChecksum(sentence);
   // Four fields before the satellites: tag, total, message, in view.
   if (commas >= 4 && (commas - 3) % 4 == 1) return std::min((commas - 3) / 4, kPassesPerGsv);
   return kPassesPerGsv;

@@ -46,6 +46,9 @@ constexpr SentenceKind kSentenceKinds[] = {
     {TagKey("$GPGSV"), HandleGsv}, {TagKey("$GPGSA"), HandleGsa},
 };
 
+// The kind in the last three characters of a key.
+constexpr std::uint64_t KindOf(std::uint64_t key) noexcept { return key & 0xFFFFFFu; }
+
 // Notes an RMC or GGA sentence of any talker, and the tag of one that the
 // GP-only reading passes over.
 void NotePositionSentence(SentenceCensus& census, std::string_view sentence, std::uint64_t key,
@@ -55,17 +58,21 @@ void NotePositionSentence(SentenceCensus& census, std::string_view sentence, std
     census.ReadPositionSentencesSeen = true;
     return;
   }
-  if (anyTalker) return;
+  // Every sentence passes here: most are of other kinds and end at once.
+  if (anyTalker || (KindOf(key) != KindOf(kRmcKey) && KindOf(key) != KindOf(kGgaKey))) return;
   const std::uint64_t otherKey = AnyTalkerKey(sentence);
   if (otherKey != kRmcKey && otherKey != kGgaKey) return;
   census.PositionSentencesSeen = true;
-  std::string tag(sentence.substr(0, 6));
-  for (char& c : tag) c = platform::UpperAscii(c);
   std::vector<std::string>& tags = census.OtherTalkerTags;
-  if (tags.size() < SentenceCensus::kMaxOtherTalkerTags &&
-      std::find(tags.begin(), tags.end(), tag) == tags.end()) {
-    tags.push_back(std::move(tag));
+  const std::string_view tag = sentence.substr(0, 6);
+  if (tags.size() >= SentenceCensus::kMaxOtherTalkerTags ||
+      std::any_of(tags.begin(), tags.end(), [tag](const std::string& known) {
+        return platform::EqualIgnoringCase(known, tag);
+      })) {
+    return;
   }
+  std::string& added = tags.emplace_back(tag);
+  for (char& c : added) c = platform::UpperAscii(c);
 }
 
 }  // namespace
