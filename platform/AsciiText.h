@@ -11,6 +11,10 @@ namespace lorvane::platform {
 
 constexpr bool IsAsciiDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
+constexpr bool IsAsciiLetterOrDigit(char c) noexcept {
+  return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 constexpr char LowerAscii(char c) noexcept {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/AsciiText.h"
+
 namespace lorvane::web {
 
 Answer PlainAnswer(int status, std::string_view text) {
@@ -50,8 +52,7 @@ bool IfNoneMatchHolds(std::string_view ifNoneMatch, std::string_view etag) noexc
     std::string_view tag = ifNoneMatch.substr(0, comma);
     ifNoneMatch =
         comma == std::string_view::npos ? std::string_view{} : ifNoneMatch.substr(comma + 1);
-    while (!tag.empty() && (tag.front() == ' ' || tag.front() == '\t')) tag.remove_prefix(1);
-    while (!tag.empty() && (tag.back() == ' ' || tag.back() == '\t')) tag.remove_suffix(1);
+    tag = platform::TrimBlanks(tag);
     // A weak comparison, as for GET: W/"x" matches "x".
     if (tag.substr(0, 2) == "W/") tag.remove_prefix(2);
     if (tag == "*" || tag == etag) return true;

@@ -59,15 +59,16 @@ void AppendEdge(std::string& out, std::string_view name, const std::string& degr
   out += '>';
 }
 
-void AppendOverlay(std::string& out, const TileNumber& tile, std::string_view host,
+// `iconStart` is the start of each tile's picture address, up to its path:
+// the host is escaped once for all tiles.
+void AppendOverlay(std::string& out, const TileNumber& tile, std::string_view iconStart,
                    std::string_view color, EdgeTexts& edges) {
   out += "<GroundOverlay><name>";
   AppendTilePath(out, tile);
   out += "</name><color>";
   out += color;
-  out += "</color><Icon><href>https://";
-  AppendMarkupEscaped(out, host);
-  out += '/';
+  out += "</color>";
+  out += iconStart;
   AppendTilePath(out, tile);
   out += ".png</href></Icon><LatLonBox>";
   AppendEdge(out, "north", edges.Latitude(tile.Y, tile.Zoom));
@@ -100,9 +101,12 @@ Answer MapLayerDocument(const Query& query, const std::vector<std::string>& tile
   kml += kAttribution;
   kml += "</a>]]></description>";
   if (const auto box = ReadBoundingBox(query.ValueOr("BBOX"))) {
+    std::string iconStart = "<Icon><href>https://";
+    AppendMarkupEscaped(iconStart, host);
+    iconStart += '/';
     EdgeTexts edges;
     for (const auto& tile : CoverBox(*box, kMaxMapTiles))
-      AppendOverlay(kml, tile, host, color, edges);
+      AppendOverlay(kml, tile, iconStart, color, edges);
   }
   kml += "</Document></kml>";
   return KeptAnswer(kKmlType, std::move(kml), kKeepLong);

@@ -1,20 +1,16 @@
 #include "web/MapLayerQuery.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "platform/AsciiText.h"
 #include "web/NumberText.h"
 
 namespace lorvane::web {
 namespace {
 
 constexpr std::string_view kDefaultColor = "bbffffff";
-
-constexpr char LowerAscii(char c) noexcept { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
-
-constexpr bool IsHexDigit(char c) noexcept {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 bool InRange(double value, double limit) noexcept { return value >= -limit && value <= limit; }
 
@@ -45,22 +41,16 @@ std::string ReadKmlColor(std::optional<std::string_view> text) {
   if (!text || text->size() != 8) return std::string(kDefaultColor);
   std::string color;
   for (const char c : *text) {
-    if (!IsHexDigit(c)) return std::string(kDefaultColor);
-    color += LowerAscii(c);
+    if (platform::HexDigitValue(c) < 0) return std::string(kDefaultColor);
+    color += platform::LowerAscii(c);
   }
   return color;
 }
 
 bool IsAllowedTileHost(std::string_view host, const std::vector<std::string>& allowed) noexcept {
-  for (const auto& entry : allowed) {
-    if (entry.size() != host.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < host.size() && same; ++i) {
-      same = LowerAscii(host[i]) == LowerAscii(entry[i]);
-    }
-    if (same) return true;
-  }
-  return false;
+  return std::any_of(allowed.begin(), allowed.end(), [host](const std::string& entry) {
+    return platform::EqualIgnoringCase(entry, host);
+  });
 }
 
 bool IsPlainHostName(std::string_view host) noexcept {
@@ -70,9 +60,7 @@ bool IsPlainHostName(std::string_view host) noexcept {
     return false;
   }
   for (const char c : name) {
-    const bool letterOrDigit =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!letterOrDigit && c != '-' && c != '.') return false;
+    if (!platform::IsAsciiLetterOrDigit(c) && c != '-' && c != '.') return false;
   }
   if (colon == std::string_view::npos) return true;
   const auto port = ReadWholeNumber(host.substr(colon + 1));

@@ -4,15 +4,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/AsciiText.h"
+
 namespace lorvane::web {
 namespace {
-
-constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // Only these characters may stand in a decimal; they keep from_chars away
 // from its "inf", "nan" and hexadecimal forms.
 constexpr bool MayStandInDecimal(char c) noexcept {
-  return IsDigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+  return platform::IsAsciiDigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ std::optional<std::int32_t> ReadWholeNumber(std::string_view text) noexcept {
   const std::size_t digits = text.size() - digitsStart;
   if (digits == 0 || digits > 10) return std::nullopt;
   for (std::size_t i = digitsStart; i < text.size(); ++i) {
-    if (!IsDigit(text[i])) return std::nullopt;
+    if (!platform::IsAsciiDigit(text[i])) return std::nullopt;
   }
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -43,7 +43,7 @@ std::optional<double> ReadDecimal(std::string_view text) noexcept {
   // A digit must come first (after the sign), as it must before an exponent:
   // ".5" and "-.5" are not written by anything that writes these queries.
   const std::size_t first = text.front() == '-' ? 1 : 0;
-  if (first >= text.size() || !IsDigit(text[first])) return std::nullopt;
+  if (first >= text.size() || !platform::IsAsciiDigit(text[first])) return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {

@@ -1,17 +1,8 @@
 #include "web/QueryText.h"
 
+#include "platform/AsciiText.h"
+
 namespace lorvane::web {
-namespace {
-
-int HexValue(char c) noexcept {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
-
 std::optional<std::string> PercentDecode(std::string_view text, bool plusIsBlank) {
   std::string decoded;
   decoded.reserve(text.size());
@@ -23,8 +14,8 @@ std::optional<std::string> PercentDecode(std::string_view text, bool plusIsBlank
       decoded += c;
     } else {
       if (i + 2 >= text.size()) return std::nullopt;
-      const int high = HexValue(text[i + 1]);
-      const int low = HexValue(text[i + 2]);
+      const int high = platform::HexDigitValue(text[i + 1]);
+      const int low = platform::HexDigitValue(text[i + 2]);
       if (high < 0 || low < 0) return std::nullopt;
       decoded += static_cast<char>(high * 16 + low);
       i += 2;

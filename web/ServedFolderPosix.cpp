@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/AsciiText.h"
 #include "web/Answer.h"
 #include "web/ServedFolder.h"
 
@@ -23,25 +24,19 @@ class FileDescriptor {
   int fd_;
 };
 
-bool EndsWith(std::string_view text, std::string_view ending) noexcept {
-  return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
-}
-
 }  // namespace
 
 bool IsServableName(std::string_view name) noexcept {
   if (name.empty() || name.size() > 64 || name.front() == '.') return false;
   for (const char c : name) {
-    const bool letterOrDigit =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!letterOrDigit && c != '-' && c != '_' && c != '.') return false;
+    if (!platform::IsAsciiLetterOrDigit(c) && c != '-' && c != '_' && c != '.') return false;
   }
   return true;
 }
 
 std::optional<std::string_view> ServedContentType(std::string_view name) noexcept {
-  if (EndsWith(name, ".png")) return kPngType;
-  if (EndsWith(name, ".md")) return kPlainType;
+  if (name.ends_with(".png")) return kPngType;
+  if (name.ends_with(".md")) return kPlainType;
   return std::nullopt;
 }
 
