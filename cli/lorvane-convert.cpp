@@ -10,7 +10,6 @@
 
 int main(int argc, char* argv[]) {
   lorvane::platform::KeepRunningPastFileSizeLimit();
-  const lorvane::cli::EndOnStopRequests endOnStopRequests;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const lorvane::cli::ParseResult parsed = lorvane::cli::ParseCommandLine(arguments);
   if (!parsed.Command) {
@@ -25,5 +24,8 @@ int main(int argc, char* argv[]) {
     std::cout << lorvane::cli::VersionText();
     return 0;
   }
+  // Only conversions leave files to remove; before them a signal's own
+  // action ends the program as well.
+  const lorvane::cli::EndOnStopRequests endOnStopRequests;
   return lorvane::cli::RunConversions(*parsed.Command, std::cout, std::cerr);
 }

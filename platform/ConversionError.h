@@ -45,6 +45,9 @@ class ConversionError : public std::runtime_error {
 // file.
 FileProblem FileProblemOf(int systemError) noexcept;
 
+// The system's own text for `systemError`.
+std::string SystemErrorText(int systemError);
+
 // The failure of `role`'s file that `what` describes, with the system's
 // text for `systemError` and the problem it stands for.
 ConversionError FileError(const std::string& what, FileRole role, int systemError);

@@ -29,9 +29,6 @@ FileProblem FileProblemOf(int systemError) noexcept {
   }
 }
 
-ConversionError FileError(const std::string& what, FileRole role, int systemError) {
-  return ConversionError(what + ": " + std::strerror(systemError), role,
-                         FileProblemOf(systemError));
-}
+std::string SystemErrorText(int systemError) { return std::strerror(systemError); }
 
 }  // namespace lorvane::platform

@@ -29,9 +29,8 @@ FileProblem FileProblemOf(int systemError) noexcept {
   }
 }
 
-ConversionError FileError(const std::string& what, FileRole role, int systemError) {
-  return ConversionError(what + ": " + detail::WindowsErrorText(static_cast<DWORD>(systemError)),
-                         role, FileProblemOf(systemError));
+std::string SystemErrorText(int systemError) {
+  return detail::WindowsErrorText(static_cast<DWORD>(systemError));
 }
 
 }  // namespace lorvane::platform

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/ConversionError.h"
@@ -21,9 +22,14 @@ using detail::ReadSomeAt;
 using detail::WriteAll;
 using detail::WriteAllAt;
 
-// The failure of the document's files that `what` describes, with the
-// system's reason.
-ConversionError DocumentError(const std::string& what, int systemError = errno) {
+// The failure of the document's files that `action` on `path` met, with the
+// system's reason. The arguments make no allocation, so that the reason is
+// the failed call's even where it is read from errno or the thread's last
+// error as the default.
+ConversionError DocumentError(std::string_view action, std::string_view path,
+                              int systemError = errno) {
+  std::string what(action);
+  what += path;
   return FileError(what, FileRole::Document, systemError);
 }
 
@@ -44,7 +50,7 @@ ReplacingOutputFile::ReplacingOutputFile(std::string targetPath, TemporaryFiles&
   });
   if (!created) {
     temporaryPath_.clear();
-    if (error != 0) throw DocumentError("cannot create " + targetPath_, error);
+    if (error != 0) throw DocumentError("cannot create ", targetPath_, error);
     throw ConversionError("cannot create " + targetPath_ + ": " + kEnding, FileRole::Document);
   }
 }
@@ -55,20 +61,20 @@ void ReplacingOutputFile::Write(std::string_view bytes) { WriteAt(size_, bytes);
 
 void ReplacingOutputFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
   if (handle_ < 0 || !WriteAllAt(handle_, bytes, offset)) {
-    throw DocumentError("cannot write " + targetPath_);
+    throw DocumentError("cannot write ", targetPath_);
   }
   size_ = std::max(size_, offset + bytes.size());
 }
 
 std::size_t ReplacingOutputFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const {
   const ssize_t count = ReadSomeAt(handle_, buffer, offset);
-  if (count < 0) throw DocumentError("cannot read " + targetPath_);
+  if (count < 0) throw DocumentError("cannot read ", targetPath_);
   return static_cast<std::size_t>(count);
 }
 
 void ReplacingOutputFile::Resize(std::uint64_t size) {
   if (handle_ < 0 || ::ftruncate(handle_, static_cast<off_t>(size)) != 0) {
-    throw DocumentError("cannot write " + targetPath_);
+    throw DocumentError("cannot write ", targetPath_);
   }
   size_ = size;
 }
@@ -94,7 +100,7 @@ void ReplacingOutputFile::WriteFrom(const ScratchFile& source) {
         errno == EOPNOTSUPP || errno == EPERM || errno == EBADF) {
       break;
     }
-    throw DocumentError("cannot write " + targetPath_);
+    throw DocumentError("cannot write ", targetPath_);
   }
   std::vector<char> block;
   while (offset < size) {
@@ -114,7 +120,7 @@ void ReplacingOutputFile::Commit() {
   if (::close(handle) != 0) {
     const int error = errno;
     Discard();
-    throw DocumentError("cannot write " + targetPath_, error);
+    throw DocumentError("cannot write ", targetPath_, error);
   }
   int error = 0;
   const bool settled = temporaries_.Settle(temporaryPath_, [this, &error] {
@@ -127,7 +133,7 @@ void ReplacingOutputFile::Commit() {
   if (!settled) {
     throw ConversionError("cannot create " + targetPath_ + ": " + kEnding, FileRole::Document);
   }
-  if (error != 0) throw DocumentError("cannot create " + targetPath_, error);
+  if (error != 0) throw DocumentError("cannot create ", targetPath_, error);
 }
 
 void ReplacingOutputFile::Discard() noexcept {
@@ -158,7 +164,7 @@ ScratchFile::ScratchFile() {
     if (handle_ >= 0) temporaries.Settle(path, [&path] { ::unlink(path.c_str()); });
   }
   if (handle_ < 0) {
-    throw DocumentError("cannot create a scratch file in " + folder);
+    throw DocumentError("cannot create a scratch file in ", folder);
   }
 }
 
@@ -168,14 +174,14 @@ ScratchFile::~ScratchFile() {
 
 void ScratchFile::Append(std::string_view bytes) {
   if (!WriteAll(handle_, bytes)) {
-    throw DocumentError("cannot write a scratch file");
+    throw DocumentError("cannot write a scratch file", {});
   }
   size_ += bytes.size();
 }
 
 std::size_t ScratchFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const {
   const ssize_t count = ReadSomeAt(handle_, buffer, offset);
-  if (count < 0) throw DocumentError("cannot read a scratch file");
+  if (count < 0) throw DocumentError("cannot read a scratch file", {});
   return static_cast<std::size_t>(count);
 }
 

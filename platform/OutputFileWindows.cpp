@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/ConversionError.h"
@@ -13,10 +14,14 @@
 namespace lorvane::platform {
 namespace {
 
-// The failure of the document's files that `what` describes, with the
-// system's reason.
-ConversionError DocumentError(const std::string& what,
+// The failure of the document's files that `action` on `path` met, with the
+// system's reason. The arguments make no allocation, so that the reason is
+// the failed call's even where it is read from errno or the thread's last
+// error as the default.
+ConversionError DocumentError(std::string_view action, std::string_view path,
                               int systemError = static_cast<int>(::GetLastError())) {
+  std::string what(action);
+  what += path;
   return FileError(what, FileRole::Document, systemError);
 }
 
@@ -26,11 +31,10 @@ ConversionError ReplaceError(const std::string& targetPath, int systemError) {
   const DWORD attributes = ::GetFileAttributesA(targetPath.c_str());
   if (systemError == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return ConversionError("cannot create " + targetPath + ": " +
-                               detail::WindowsErrorText(static_cast<DWORD>(systemError)),
+    return ConversionError("cannot create " + targetPath + ": " + SystemErrorText(systemError),
                            FileRole::Document, FileProblem::Folder);
   }
-  return DocumentError("cannot create " + targetPath, systemError);
+  return DocumentError("cannot create ", targetPath, systemError);
 }
 
 // Why no file is made or put in place once the process is ending.
@@ -69,10 +73,10 @@ ReplacingOutputFile::ReplacingOutputFile(std::string targetPath, TemporaryFiles&
   });
   if (!created) {
     temporaryPath_.clear();
-    if (error != 0) throw DocumentError("cannot create " + targetPath_, error);
-    throw ConversionError(
-        "cannot create " + targetPath_ + ": " + (tooManyOpenFiles ? "too many open files" : kEnding),
-        FileRole::Document);
+    if (error != 0) throw DocumentError("cannot create ", targetPath_, error);
+    throw ConversionError("cannot create " + targetPath_ + ": " +
+                              (tooManyOpenFiles ? "too many open files" : kEnding),
+                          FileRole::Document);
   }
 }
 
@@ -83,7 +87,7 @@ void ReplacingOutputFile::Write(std::string_view bytes) { WriteAt(size_, bytes);
 void ReplacingOutputFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
   if (handle_ < 0 ||
       !detail::WriteHandle(detail::HandleOf(handle_), bytes.data(), bytes.size(), &offset)) {
-    throw DocumentError("cannot write " + targetPath_);
+    throw DocumentError("cannot write ", targetPath_);
   }
   size_ = std::max(size_, offset + bytes.size());
 }
@@ -93,7 +97,7 @@ std::size_t ReplacingOutputFile::ReadAt(std::uint64_t offset, std::span<char> bu
       handle_ < 0
           ? -1
           : detail::ReadHandle(detail::HandleOf(handle_), buffer.data(), buffer.size(), &offset);
-  if (count < 0) throw DocumentError("cannot read " + targetPath_);
+  if (count < 0) throw DocumentError("cannot read ", targetPath_);
   return static_cast<std::size_t>(count);
 }
 
@@ -102,7 +106,7 @@ void ReplacingOutputFile::Resize(std::uint64_t size) {
   end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
   if (handle_ < 0 || !::SetFileInformationByHandle(detail::HandleOf(handle_), FileEndOfFileInfo,
                                                    &end, sizeof end)) {
-    throw DocumentError("cannot write " + targetPath_);
+    throw DocumentError("cannot write ", targetPath_);
   }
   size_ = size;
 }
@@ -125,7 +129,7 @@ void ReplacingOutputFile::Commit() {
   if (!detail::CloseDescriptor(handle)) {
     const int error = static_cast<int>(::GetLastError());
     Discard();
-    throw DocumentError("cannot write " + targetPath_, error);
+    throw DocumentError("cannot write ", targetPath_, error);
   }
   int error = 0;
   const bool settled = temporaries_.Settle(temporaryPath_, [this, &error] {
@@ -161,7 +165,7 @@ ScratchFile::ScratchFile() {
       ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    throw DocumentError("cannot create a scratch file in " + folder);
+    throw DocumentError("cannot create a scratch file in ", folder);
   }
   handle_ = detail::DescriptorFromHandle(file, _O_RDWR);
   if (handle_ < 0)
@@ -176,7 +180,7 @@ void ScratchFile::Append(std::string_view bytes) {
   // Written at an explicit offset: a read at an offset moves the handle's
   // own position.
   if (!detail::WriteHandle(detail::HandleOf(handle_), bytes.data(), bytes.size(), &size_)) {
-    throw DocumentError("cannot write a scratch file");
+    throw DocumentError("cannot write a scratch file", {});
   }
   size_ += bytes.size();
 }
@@ -184,7 +188,7 @@ void ScratchFile::Append(std::string_view bytes) {
 std::size_t ScratchFile::ReadAt(std::uint64_t offset, std::span<char> buffer) const {
   const std::int64_t count =
       detail::ReadHandle(detail::HandleOf(handle_), buffer.data(), buffer.size(), &offset);
-  if (count < 0) throw DocumentError("cannot read a scratch file");
+  if (count < 0) throw DocumentError("cannot read a scratch file", {});
   return static_cast<std::size_t>(count);
 }
 

@@ -16,7 +16,17 @@ enum class StopRequest {
 
 // The exit status that tells a shell which request ended the process: 128
 // plus the signal's number (130, 143, 129), on every system.
-int ExitStatusFor(StopRequest request) noexcept;
+constexpr int ExitStatusFor(StopRequest request) noexcept {
+  switch (request) {
+    case StopRequest::Interrupt:
+      return 130;  // SIGINT
+    case StopRequest::HangUp:
+      return 129;  // SIGHUP
+    case StopRequest::Terminate:
+      break;
+  }
+  return 143;  // SIGTERM
+}
 
 // While it lives, turns each of `requests` into a call of `onStop` on a
 // thread of the watcher's own, never inside a signal handler: the handler

@@ -88,8 +88,6 @@ struct StopRequestWatcher::State {
   }
 };
 
-int ExitStatusFor(StopRequest request) noexcept { return 128 + SignalOf(request); }
-
 StopRequestWatcher::StopRequestWatcher(std::initializer_list<StopRequest> requests, Handler onStop)
     : state_(std::make_unique<State>()) {
   state_->onStop = std::move(onStop);

@@ -63,18 +63,6 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 struct StopRequestWatcher::State {};
 
-int ExitStatusFor(StopRequest request) noexcept {
-  switch (request) {
-    case StopRequest::Interrupt:
-      return 130;
-    case StopRequest::Terminate:
-      return 143;
-    case StopRequest::HangUp:
-      return 129;
-  }
-  return 143;
-}
-
 StopRequestWatcher::StopRequestWatcher(std::initializer_list<StopRequest> requests, Handler onStop)
     : state_(std::make_unique<State>()) {
   auto watching = std::make_shared<Watching>();
