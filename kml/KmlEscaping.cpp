@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/TextCharacters.h"
+
 namespace lorvane::kml {
 namespace {
 
@@ -69,27 +71,7 @@ bool AllPlain(std::string_view text, const std::array<bool, 256>& plain) noexcep
   return true;
 }
 
-// The entity that stands for `c`: in element content for '&', '<' and '>',
-// and with `quotes` (in HTML) for '"' and '\'' as well. Empty for a
-// character that is written as it is.
-std::string_view EntityOf(char c, bool quotes) noexcept {
-  switch (c) {
-    case '&':
-      return "&amp;";
-    case '<':
-      return "&lt;";
-    case '>':
-      return "&gt;";
-    case '"':
-      return quotes ? "&quot;" : "";
-    case '\'':
-      return quotes ? "&#39;" : "";
-    default:
-      return {};
-  }
-}
-
-// Appends `text` with the entities of EntityOf, without the characters that
+// Appends `text` with the entities of MarkupEntityOf, without the characters that
 // XML forbids. A text whose bytes are all plain is appended at once.
 void AppendWithEntities(std::string& out, std::string_view text, const std::array<bool, 256>& plain,
                         bool quotes) {
@@ -98,7 +80,7 @@ void AppendWithEntities(std::string& out, std::string_view text, const std::arra
     return;
   }
   AppendAllowed(out, text, [quotes](std::string& o, char c) {
-    const std::string_view entity = EntityOf(c, quotes);
+    const std::string_view entity = platform::MarkupEntityOf(c, quotes);
     if (entity.empty()) {
       o += c;
     } else {
