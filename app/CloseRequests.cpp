@@ -2,7 +2,7 @@
 
 #include <wx/app.h>
 
-#include "app/ulorvane.h"
+#include "app/MainWindow.h"
 #include "platform/TemporaryFiles.h"
 
 namespace lorvane::app {

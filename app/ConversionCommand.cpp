@@ -28,7 +28,7 @@ std::string FailureMessage(const conversion::ConversionOutcome& outcome) {
 conversion::ConversionOutcome ConvertAndOpen(const std::string& logPath,
                                              const options::ConversionOptions& options,
                                              const nmea::ProgressCallback& progress,
-                                             const util::PlacementSystem& placement,
+                                             const placement::PlacementSystem& placement,
                                              MessageBoxes& messages, DesktopShell& shell,
                                              const std::string& caption) {
   conversion::ConversionOutcome outcome =

@@ -9,7 +9,7 @@
 #include "app/Interaction.h"
 #include "conversion/LogConversion.h"
 #include "options/ConversionOptions.h"
-#include "util/MailTools.h"
+#include "placement/OutputPlacement.h"
 
 namespace lorvane::app {
 
@@ -30,7 +30,7 @@ std::string NotOpenedMessage(const std::string& documentPath,
 conversion::ConversionOutcome ConvertAndOpen(const std::string& logPath,
                                              const options::ConversionOptions& options,
                                              const nmea::ProgressCallback& progress,
-                                             const util::PlacementSystem& placement,
+                                             const placement::PlacementSystem& placement,
                                              MessageBoxes& messages, DesktopShell& shell,
                                              const std::string& caption);
 

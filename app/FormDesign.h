@@ -63,7 +63,8 @@ struct ControlPlace {
   unsigned Anchors;
 };
 
-inline constexpr ControlPlace kImage1{"Image1", {0, 0, 759, 215}, kAnchorLeft | kAnchorTop};
+inline constexpr ControlPlace kHeaderPicture{
+    "HeaderPicture", {0, 0, 759, 215}, kAnchorLeft | kAnchorTop};
 inline constexpr ControlPlace kParseLabel{
     "ParseLabel", {509, 200, 245, 14}, kAnchorLeft | kAnchorTop};
 inline constexpr ControlPlace kInfoMemo{"InfoMemo", {8, 224, 745, 97}, kAnchorLeft | kAnchorTop};

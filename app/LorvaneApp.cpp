@@ -8,7 +8,7 @@
 #include "app/CloseRequests.h"
 #include "app/FormDesign.h"
 #include "app/WxText.h"
-#include "app/ulorvane.h"
+#include "app/MainWindow.h"
 #include "lorvane/WebAddresses.h"
 
 namespace lorvane::app {

@@ -31,7 +31,7 @@ bool IsNaviLogPath(std::string_view logPath) noexcept {
 
 ConversionOutcome ConvertLog(const std::string& logPath, const options::ConversionOptions& options,
                              const nmea::ProgressCallback& progress,
-                             const util::PlacementSystem& placement) {
+                             const placement::PlacementSystem& placement) {
   const bool naviLog = IsNaviLogPath(logPath);
   kml::WrittenDocument written;
   std::optional<nmea::SentenceCensus> census;

@@ -8,7 +8,7 @@
 
 #include "nmea/ConversionProgress.h"
 #include "options/ConversionOptions.h"
-#include "util/MailTools.h"
+#include "placement/OutputPlacement.h"
 
 namespace lorvane::conversion {
 
@@ -55,6 +55,6 @@ bool IsNaviLogPath(std::string_view logPath) noexcept;
 // outcome. Never throws for a failed conversion.
 ConversionOutcome ConvertLog(const std::string& logPath, const options::ConversionOptions& options,
                              const nmea::ProgressCallback& progress = {},
-                             const util::PlacementSystem& placement = util::SystemPlacement());
+                             const placement::PlacementSystem& placement = placement::SystemPlacement());
 
 }  // namespace lorvane::conversion

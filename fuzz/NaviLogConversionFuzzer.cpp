@@ -13,12 +13,12 @@
 
 #include "fuzz/DocumentTree.h"
 #include "fuzz/FuzzWorkspace.h"
-#include "kml/NumberReading.h"
+#include "lognumbers/NumberReading.h"
 #include "navilog/NaviLogConversion.h"
 #include "navilog/NaviLogEntry.h"
 #include "platform/ConversionError.h"
 #include "platform/IniFile.h"
-#include "util/MailTools.h"
+#include "placement/OutputPlacement.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ ExpectedEntries ReadEntries(std::string_view logBytes) {
     const auto context = log.Find(navilog::EntrySectionName(entry), "context");
     if (!context || *context == navilog::kMissingValue) break;
     expected.read = entry;
-    if (kml::ParseInteger(*context).value_or(0) == 1) {
+    if (lognumbers::ParseInteger(*context).value_or(0) == 1) {
       expected.drawnFolders.push_back("NaviLogPoint " + std::to_string(entry));
     }
   }
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fuzz::FuzzWorkspace workspace("fuzz.navi.log");
   const std::span<const std::uint8_t> log(data, size);
   workspace.WriteLog(log);
-  const std::string documentPath = util::GetWritableFileName(workspace.LogPath() + ".kml");
+  const std::string documentPath = placement::GetWritableFileName(workspace.LogPath() + ".kml");
   fuzz::WriteWholeFile(documentPath, kEarlierDocument);
 
   std::int32_t entries = 0;

@@ -8,15 +8,15 @@
 #include <iterator>
 #include <limits>
 
-#include "kml/DecimalPowers.h"
+#include "lognumbers/DecimalPowers.h"
 #include "platform/AsciiText.h"
 
 namespace lorvane::kml {
 namespace {
 
-using detail::kPowersOfTen;
-using detail::PowerOfTen;
-using detail::UInt128;
+using lognumbers::detail::kPowersOfTen;
+using lognumbers::detail::PowerOfTen;
+using lognumbers::detail::UInt128;
 using platform::IsAsciiDigit;
 
 // Up to 15 significant digits of a finite positive double, correctly rounded

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "kml/NumberReading.h"
+#include "lognumbers/NumberReading.h"
 
 namespace lorvane::navilog {
 
@@ -18,8 +18,8 @@ std::optional<std::pair<std::int32_t, std::int32_t>> ParseMercatorPosition(
     std::string_view text) noexcept {
   const std::size_t comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
-  const auto x = kml::ParseInteger(text.substr(0, comma));
-  const auto y = kml::ParseInteger(text.substr(comma + 1));
+  const auto x = lognumbers::ParseInteger(text.substr(0, comma));
+  const auto y = lognumbers::ParseInteger(text.substr(comma + 1));
   if (!x || !y) return std::nullopt;
   return std::pair{*x, *y};
 }

@@ -4,7 +4,7 @@
 #include "kml/KmlFrame.h"
 #include "kml/KmlLine.h"
 #include "kml/KmlTarget.h"
-#include "kml/NumberReading.h"
+#include "lognumbers/NumberReading.h"
 #include "navilog/NaviLogCourse.h"
 #include "navilog/NaviLogEntry.h"
 #include "navilog/NaviLogPlacemarks.h"
@@ -27,15 +27,15 @@ void WriteHead(kml::KmlTarget& document) {
 // A context that is not a whole number counts as 0, so only an entry marked
 // with 1 is drawn.
 bool IsDrawn(std::string_view context) noexcept {
-  return kml::ParseInteger(context).value_or(0) == 1;
+  return lognumbers::ParseInteger(context).value_or(0) == 1;
 }
 
 }  // namespace
 
 kml::WrittenDocument ConvertNaviLog(const std::string& logPath,
-                                    const util::PlacementSystem& placement) {
+                                    const placement::PlacementSystem& placement) {
   const platform::IniFile log = platform::IniFile::Load(logPath);
-  kml::KmlDocument document(util::GetWritableFileName(logPath + ".kml", placement));
+  kml::KmlDocument document(placement::GetWritableFileName(logPath + ".kml", placement));
   WriteHead(document);
 
   CourseLine course;

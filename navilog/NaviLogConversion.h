@@ -10,7 +10,7 @@
 #include <string>
 
 #include "kml/WrittenDocument.h"
-#include "util/MailTools.h"
+#include "placement/OutputPlacement.h"
 
 namespace lorvane::navilog {
 
@@ -28,6 +28,6 @@ namespace lorvane::navilog {
 // the document cannot be written; the document is put in place only when it
 // is complete, so a failure leaves an earlier document of that name as it was.
 kml::WrittenDocument ConvertNaviLog(
-    const std::string& logPath, const util::PlacementSystem& placement = util::SystemPlacement());
+    const std::string& logPath, const placement::PlacementSystem& placement = placement::SystemPlacement());
 
 }  // namespace lorvane::navilog

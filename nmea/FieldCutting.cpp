@@ -68,7 +68,7 @@ std::int32_t TakeIntegerField(std::string& rest, bool remove) {
   const std::size_t comma = rest.find(',');
   if (comma == std::string::npos) return 0;
   const std::optional<std::int32_t> value =
-      kml::ParseInteger(std::string_view(rest).substr(0, comma));
+      lognumbers::ParseInteger(std::string_view(rest).substr(0, comma));
   if (remove) rest.erase(0, comma + 1);
   return value.value_or(0);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "kml/NumberReading.h"
+#include "lognumbers/NumberReading.h"
 
 namespace lorvane::nmea {
 
@@ -46,7 +46,7 @@ inline std::int32_t CutIntegerField(std::string_view& rest) noexcept {
     rest.remove_prefix(digits + 1);
     return static_cast<std::int32_t>(value);
   }
-  return kml::ParseInteger(CutField(rest)).value_or(0);
+  return lognumbers::ParseInteger(CutField(rest)).value_or(0);
 }
 
 // True only for a whole $GPRMC sentence with 11, 12 or 13 commas or a $GPGGA

@@ -1,6 +1,6 @@
 #include "nmea/NmeaCoordinate.h"
 
-#include "kml/NumberReading.h"
+#include "lognumbers/NumberReading.h"
 #include "kml/NumberWriting.h"
 
 namespace lorvane::nmea {
@@ -15,9 +15,9 @@ void NmeaCoordToDegrees(std::string_view hemisphere, std::string& coordinate) {
   const std::string_view degreesText = text.substr(0, degreesLength);
   const std::string_view minutesText = text.substr(degreesLength);
 
-  double value = kml::ParseDecimal(minutesText) / 60.0;
+  double value = lognumbers::ParseDecimal(minutesText) / 60.0;
   if (!degreesText.empty()) {
-    if (const auto degrees = kml::ParseInteger(degreesText)) value += *degrees;
+    if (const auto degrees = lognumbers::ParseInteger(degreesText)) value += *degrees;
   }
   if (hemisphere == "S" || hemisphere == "W") value = -value;
   coordinate.clear();

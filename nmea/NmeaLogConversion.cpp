@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "nmea/ConversionRun.h"
-#include "nmea/NmeaDocument.h"
+#include "nmea/NmeaDocumentWriter.h"
 #include "nmea/PositionPipeline.h"
 #include "nmea/PositionPlacemark.h"
 #include "nmea/SentenceAssembly.h"
@@ -78,10 +78,10 @@ ReadingResult ReadLog(platform::InputFile& input, const options::ConversionOptio
 
 NmeaConversion ConvertNmeaLog(const std::string& logPath, const options::ConversionOptions& options,
                               const ProgressCallback& progress,
-                              const util::PlacementSystem& placement) {
+                              const placement::PlacementSystem& placement) {
   if (!platform::RegularFileExists(logPath)) return {};
   platform::InputFile input(logPath);
-  NmeaDocumentWriter writer(util::GetWritableFileName(logPath + ".kml", placement), options,
+  NmeaDocumentWriter writer(placement::GetWritableFileName(logPath + ".kml", placement), options,
                             platform::DecimalSeparator(), input.Size(), logPath);
   ReadingResult read = ReadLog(input, options, writer, progress);
   return {writer.Finish(read.WaypointCount), std::move(read.Census)};

@@ -7,7 +7,7 @@
 #include "nmea/ConversionProgress.h"
 #include "nmea/SentenceCensus.h"
 #include "options/ConversionOptions.h"
-#include "util/MailTools.h"
+#include "placement/OutputPlacement.h"
 
 namespace lorvane::nmea {
 
@@ -28,6 +28,6 @@ struct NmeaConversion : kml::WrittenDocument {
 // earlier one of that name stays as it was.
 NmeaConversion ConvertNmeaLog(const std::string& logPath, const options::ConversionOptions& options,
                               const ProgressCallback& progress = {},
-                              const util::PlacementSystem& placement = util::SystemPlacement());
+                              const placement::PlacementSystem& placement = placement::SystemPlacement());
 
 }  // namespace lorvane::nmea

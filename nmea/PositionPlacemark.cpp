@@ -8,7 +8,7 @@
 
 #include "kml/KmlEscaping.h"
 #include "kml/KmlLine.h"
-#include "kml/NumberReading.h"
+#include "lognumbers/NumberReading.h"
 #include "kml/NumberWriting.h"
 #include "lorvane/WebAddresses.h"
 #include "nmea/MalformedText.h"
@@ -52,10 +52,10 @@ DerivedValues DeriveValues(const options::ConversionOptions& options,
                            const PositionRecord& record) noexcept {
   DerivedValues values;
   values.SatellitesSeen =
-      kml::ParseInteger(record.SatellitesInView).value_or(kSatellitesSeenFallback);
-  values.AltitudeValue = kml::ReadStrictNumber(record.Altitude).value_or(0.0);
-  values.SeparationValue = kml::ReadStrictNumber(record.GeoidSeparation).value_or(0.0);
-  values.SpeedKmh = kml::ParseDecimal(record.SpeedKnots) * kKmhPerKnot;
+      lognumbers::ParseInteger(record.SatellitesInView).value_or(kSatellitesSeenFallback);
+  values.AltitudeValue = lognumbers::ReadStrictNumber(record.Altitude).value_or(0.0);
+  values.SeparationValue = lognumbers::ReadStrictNumber(record.GeoidSeparation).value_or(0.0);
+  values.SpeedKmh = lognumbers::ParseDecimal(record.SpeedKnots) * kKmhPerKnot;
   // The icon stands at the altitude less the separation while the pop-up
   // shows their sum; documents have always shown both that way.
   values.IconElevation = TruncateToInt64(options.HeightRepresentsVelocity
@@ -73,8 +73,8 @@ struct CoordinateReading {
 };
 
 CoordinateReading ReadCoordinates(const PositionRecord& record) noexcept {
-  const bool longitude = kml::ParseDecimal(record.Longitude) != 0.0;
-  const bool latitude = kml::ParseDecimal(record.Latitude) != 0.0;
+  const bool longitude = lognumbers::ParseDecimal(record.Longitude) != 0.0;
+  const bool latitude = lognumbers::ParseDecimal(record.Latitude) != 0.0;
   return {longitude && latitude, longitude || latitude};
 }
 
@@ -163,7 +163,7 @@ void WriteViewAndColour(PositionOutput& output, const PositionRecord& record,
 // A malformed HDOP costs the icon its size, not the placemark.
 void WriteScale(PositionOutput& output, const PositionRecord& record) {
   double hdop = 0;
-  if (!AbsorbMalformedText([&] { hdop = kml::ReadStrictNumber(record.Hdop).value_or(1.0); })) {
+  if (!AbsorbMalformedText([&] { hdop = lognumbers::ReadStrictNumber(record.Hdop).value_or(1.0); })) {
     WriteKmlLine(output.PositionsSection, kFallbackScale);
     return;
   }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "kml/NumberReading.h"
+#include "lognumbers/NumberReading.h"
 #include "kml/NumberWriting.h"
 #include "nmea/FieldCutting.h"
 #include "nmea/MalformedText.h"
@@ -121,7 +121,7 @@ SatelliteSystem GsaSystem(std::string_view sentence) noexcept {
   if (CommasBeforeChecksum(sentence) == 18) {
     const std::string_view fields = sentence.substr(0, sentence.find('*'));
     const std::string_view id = fields.substr(fields.rfind(',') + 1);
-    if (const auto system = SystemOfId(kml::ParseInteger(id).value_or(0))) return *system;
+    if (const auto system = SystemOfId(lognumbers::ParseInteger(id).value_or(0))) return *system;
   }
   return TalkerSystem(sentence);
 }
@@ -153,7 +153,7 @@ void StartSatelliteGroup(PositionRecord& record, bool allSystems, SatelliteSyste
 // adds nothing.
 void NoteSatellitesInView(PositionRecord& record, SatelliteSystem system, std::string_view field) {
   record.InViewOfSystem[static_cast<std::size_t>(system)] =
-      std::max(kml::ParseInteger(field).value_or(0), 0);
+      std::max(lognumbers::ParseInteger(field).value_or(0), 0);
   std::int64_t sum = 0;
   for (const std::int32_t inView : record.InViewOfSystem) {
     if (inView > 0) sum += inView;
@@ -304,7 +304,7 @@ void HandleGsa(ConversionRun& run) {
         if (rest.find(',') == std::string_view::npos) {
           // A sentence cut short without a comma after its last number: that
           // number is the final field.
-          prn = kml::ParseInteger(rest).value_or(0);
+          prn = lognumbers::ParseInteger(rest).value_or(0);
           rest.remove_prefix(rest.size());
         } else {
           prn = CutIntegerField(rest);

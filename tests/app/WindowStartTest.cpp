@@ -158,7 +158,7 @@ TEST_F(WindowTest, ShowsTheDesignedControlsAtTheirPlaces) {
     std::string caption;  // empty: not compared
   };
   const Expected controls[] = {
-      {&kImage1, form.Image1, ""},
+      {&kHeaderPicture, form.headerPicture_, ""},
       {&kParseLabel, form.ParseLabel, "parses RMC, GGA, GSV, GSA and WPL sentences"},
       {&kInfoMemo, form.InfoMemo, ""},
       {&kGPSLogfileEdit, form.GPSLogfileEdit, ""},
@@ -181,7 +181,7 @@ TEST_F(WindowTest, ShowsTheDesignedControlsAtTheirPlaces) {
   EXPECT_EQ(form.LogfileLabel->GetLabel().utf8_string(), "Log &File:");
   EXPECT_LE(form.LogfileLabel->GetRect().GetRight(), 56);
 
-  EXPECT_EQ(form.Image1->GetBitmap().GetSize(), wxSize(759, 215));
+  EXPECT_EQ(form.headerPicture_->GetBitmap().GetSize(), wxSize(759, 215));
   EXPECT_EQ(form.ParseLabel->GetForegroundColour(), *wxWHITE);
   EXPECT_TRUE(form.ParseLabel->HasFlag(wxALIGN_RIGHT));
   EXPECT_FALSE(form.InfoMemo->IsEditable());

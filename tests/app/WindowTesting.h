@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ulorvane.h"
+#include "app/MainWindow.h"
 #include "fakes/FakeRegistry.h"
 #include "fakes/RecordingInteraction.h"
 #include "support/TempFolder.h"
@@ -61,7 +61,7 @@ class WindowTest : public ::testing::Test {
   support::ScopedTempFolder folder_;
   options::FakeRegistry optionsStore_;
   fakes::RecordingInteraction ui_;
-  const util::PlacementSystem* placement_ = nullptr;
+  const placement::PlacementSystem* placement_ = nullptr;
 };
 
 // The file field's text.

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "util/MailTools.h"
+#include "placement/OutputPlacement.h"
 
 namespace lorvane::fakes {
 
 // Answers from its fields and records every question it is asked. The probe
 // creates nothing; it answers `ProbeSucceeds` and notes the path it was given.
-class FakePlacementSystem final : public util::PlacementSystem {
+class FakePlacementSystem final : public placement::PlacementSystem {
  public:
   std::string ProgramPathValue = "/usr/bin/lorvane";
   platform::DriveType DriveTypeValue = platform::DriveType::Fixed;

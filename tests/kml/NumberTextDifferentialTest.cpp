@@ -14,11 +14,15 @@
 #include <vector>
 
 #include "FixedText.h"
-#include "kml/NumberReading.h"
+#include "lognumbers/NumberReading.h"
 #include "kml/NumberWriting.h"
 
 namespace lorvane::kml {
 namespace {
+
+using lognumbers::ParseDecimal;
+using lognumbers::ParseInteger;
+using lognumbers::ReadStrictNumber;
 
 // FormatNumber as its contract reads, built on the exact 15 significant
 // digits that std::to_chars gives for any double.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "FixedText.h"
+#include "support/CommaLocale.h"
 
 namespace lorvane::kml {
 namespace {
@@ -199,6 +201,13 @@ TEST(FormatNumber, WritesFifteenSignificantDigits) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FormatNumber(c.value), c.text);
   }
+}
+
+using support::CommaLocale;
+
+TEST_F(CommaLocale, NumberTextsAreWrittenWithTheirPoint) {
+  ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
+  EXPECT_EQ(FormatNumber(48.1173), "48.1173");
 }
 
 }  // namespace

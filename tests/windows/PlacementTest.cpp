@@ -14,9 +14,9 @@
 #include "platform/FileSystem.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
-#include "util/MailTools.h"
+#include "placement/OutputPlacement.h"
 
-namespace lorvane::util {
+namespace lorvane::placement {
 namespace {
 
 namespace fs = std::filesystem;
@@ -215,4 +215,4 @@ TEST(WindowsPlacementOnRealDrives, ProbesWithBackslashPathsAndLeavesNoTrace) {
 }
 
 }  // namespace
-}  // namespace lorvane::util
+}  // namespace lorvane::placement

@@ -9,7 +9,7 @@
 #include "app/FormDesign.h"
 #include "app/StartFiles.h"
 #include "app/WxText.h"
-#include "app/ulorvane.h"
+#include "app/MainWindow.h"
 #include "lorvane/WebAddresses.h"
 #include "platform/FileSystem.h"
 

@@ -1,4 +1,4 @@
-#include "util/MailTools.h"
+#include "placement/OutputPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "fakes/FakePlacementSystem.h"
 #include "platform/FileSystem.h"
 
-namespace lorvane::util {
+namespace lorvane::placement {
 namespace {
 
 using fakes::FakePlacementSystem;
@@ -184,4 +184,4 @@ TEST(IsDirectoryWritable, ProbesDirectlyInsideTheFolder) {
 }
 
 }  // namespace
-}  // namespace lorvane::util
+}  // namespace lorvane::placement

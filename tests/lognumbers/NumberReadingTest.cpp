@@ -1,4 +1,4 @@
-#include "kml/NumberReading.h"
+#include "lognumbers/NumberReading.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "kml/NumberWriting.h"
+#include "support/CommaLocale.h"
 
-namespace lorvane::kml {
+namespace lorvane::lognumbers {
 namespace {
+
+using support::CommaLocale;
 
 // ---- ParseInteger ----------------------------------------------------------------
 
@@ -226,47 +228,13 @@ TEST(ReadStrictNumber, KeepsTheSignOfAnUnderflow) {
   EXPECT_FALSE(std::signbit(*positive));
 }
 
-// Installs, for the length of a test, a global C++ and C locale whose decimal
-// separator is ',' (if the system has one), so the readers can show that they
-// ignore it.
-class CommaLocale : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8",
-                             "nl_NL.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8"}) {
-      try {
-        const std::locale candidate(name);
-        if (std::use_facet<std::numpunct<char>>(candidate).decimal_point() != ',') continue;
-        previous_ = std::locale::global(candidate);
-        installed_ = true;
-        return;
-      } catch (const std::runtime_error&) {
-        // Not installed here; try the next one.
-      }
-    }
-    GTEST_SKIP() << "no locale with ',' as decimal separator is installed";
-  }
-
-  void TearDown() override {
-    if (installed_) {
-      std::locale::global(previous_);
-      std::setlocale(LC_ALL, "C");
-    }
-  }
-
- private:
-  std::locale previous_;
-  bool installed_ = false;
-};
-
-TEST_F(CommaLocale, NumberTextsKeepTheirPoint) {
+TEST_F(CommaLocale, NumberTextsAreReadWithTheirPoint) {
   ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
   EXPECT_EQ(ParseDecimal("1.5"), 1.5);
   EXPECT_EQ(ParseDecimal("1,5"), 0.0);
   EXPECT_EQ(ReadStrictNumber("1.5"), 1.5);
   EXPECT_EQ(ReadStrictNumber("1,5"), std::nullopt);
-  EXPECT_EQ(FormatNumber(48.1173), "48.1173");
 }
 
 }  // namespace
-}  // namespace lorvane::kml
+}  // namespace lorvane::lognumbers

@@ -7,7 +7,7 @@
 
 #include "platform/FileSystem.h"
 
-namespace lorvane::util {
+namespace lorvane::placement {
 
 // The operating-system facts that output placement depends on. The real one
 // asks the system; tests stand in their own.
@@ -37,4 +37,4 @@ std::string GetWritableFileName(const std::string& wantedPath,
 bool IsDirectoryWritable(const std::string& folder,
                          const PlacementSystem& system = SystemPlacement());
 
-}  // namespace lorvane::util
+}  // namespace lorvane::placement

@@ -25,7 +25,7 @@
 #include "nmea/ConversionProgress.h"
 #include "options/ConversionOptions.h"
 #include "platform/RegistryKey.h"
-#include "util/MailTools.h"
+#include "placement/OutputPlacement.h"
 
 namespace lorvane::app {
 
@@ -36,7 +36,7 @@ struct FormServices {
   MessageBoxes* Messages = nullptr;
   FileChooser* Chooser = nullptr;
   DesktopShell* Shell = nullptr;
-  const util::PlacementSystem* Placement = nullptr;
+  const placement::PlacementSystem* Placement = nullptr;
   platform::Registry* OptionsStore = nullptr;
 };
 
@@ -59,7 +59,7 @@ class TLorvaneForm final : public wxFrame {
   ~TLorvaneForm() override;
 
   // Controls, named as in the window's design.
-  wxStaticBitmap* Image1 = nullptr;
+  wxStaticBitmap* headerPicture_ = nullptr;
   wxStaticText* ParseLabel = nullptr;
   wxTextCtrl* InfoMemo = nullptr;
   wxStaticText* LogfileLabel = nullptr;
@@ -68,8 +68,8 @@ class TLorvaneForm final : public wxFrame {
   wxButton* SelectFileButton = nullptr;
   wxTimer AutoexecTimer;
   wxMenuBar* MainMenu = nullptr;
-  wxMenu* Options1 = nullptr;
-  wxMenu* Help1 = nullptr;
+  wxMenu* optionsMenu_ = nullptr;
+  wxMenu* helpMenu_ = nullptr;
 
   // Window steps.
   void FormCreate();
@@ -134,7 +134,7 @@ class TLorvaneForm final : public wxFrame {
   MessageBoxes& messages_;
   FileChooser& chooser_;
   DesktopShell& shell_;
-  const util::PlacementSystem& placement_;
+  const placement::PlacementSystem& placement_;
   platform::Registry& optionsStore_;
 
   options::ConversionOptions options_;

@@ -1,4 +1,4 @@
-#include "nmea/NmeaDocument.h"
+#include "nmea/NmeaDocumentWriter.h"
 
 #include <algorithm>
 #include <cmath>

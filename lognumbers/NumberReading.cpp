@@ -1,14 +1,14 @@
-#include "kml/NumberReading.h"
+#include "lognumbers/NumberReading.h"
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
 #include <system_error>
 
-#include "kml/DecimalPowers.h"
+#include "lognumbers/DecimalPowers.h"
 #include "platform/AsciiText.h"
 
-namespace lorvane::kml {
+namespace lorvane::lognumbers {
 namespace {
 
 using platform::IsAsciiDigit;
@@ -226,4 +226,4 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) noexcept {
   return ParseDecimalDigits(text);
 }
 
-}  // namespace lorvane::kml
+}  // namespace lorvane::lognumbers

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-namespace lorvane::kml {
+namespace lorvane::lognumbers {
 
 // Reads a decimal text with '.' as its point: spaces, sign, digits with an
 // optional point (digits may be missing on one side of it, not on both), an
@@ -45,4 +45,4 @@ std::optional<double> ConvertCheckedDecimal(std::string_view text) noexcept;
 
 }  // namespace detail
 
-}  // namespace lorvane::kml
+}  // namespace lorvane::lognumbers

@@ -1,6 +1,6 @@
 // The main window: its controls, its creation and showing, the Convert button
 // rule and the close query.
-#include "app/ulorvane.h"
+#include "app/MainWindow.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
@@ -81,7 +81,7 @@ TLorvaneForm::TLorvaneForm(std::vector<std::string> parameters, FormServices ser
       messages_(services.Messages ? *services.Messages : *ownMessages_),
       chooser_(services.Chooser ? *services.Chooser : *ownChooser_),
       shell_(services.Shell ? *services.Shell : *ownShell_),
-      placement_(services.Placement ? *services.Placement : util::SystemPlacement()),
+      placement_(services.Placement ? *services.Placement : placement::SystemPlacement()),
       optionsStore_(services.OptionsStore ? *services.OptionsStore : *ownOptionsStore_) {
   LorvaneForm = this;
   SetFont(wxFont(wxFontInfo(kFontPoints).FaceName(ToWx(kFontFace))));
@@ -120,8 +120,8 @@ TLorvaneForm::~TLorvaneForm() {
 void TLorvaneForm::CreateControls() {
   // Created in tab order after the controls that take no focus; the label
   // comes after the picture so that it is drawn over it.
-  Image1 = new wxStaticBitmap(this, wxID_ANY, HeaderBitmap(scale_));
-  Image1->SetName(ToWx(kImage1.Name));
+  headerPicture_ = new wxStaticBitmap(this, wxID_ANY, HeaderBitmap(scale_));
+  headerPicture_->SetName(ToWx(kHeaderPicture.Name));
   ParseLabel =
       new wxStaticText(this, wxID_ANY, ToWx(kParseLabelCaption), wxDefaultPosition, wxDefaultSize,
                        wxALIGN_RIGHT | wxST_NO_AUTORESIZE, ToWx(kParseLabel.Name));
@@ -147,7 +147,7 @@ void TLorvaneForm::LayoutControls() {
   if (ConvertButton == nullptr) return;
   const wxSize client = GetClientSize();
   const std::pair<wxWindow*, const ControlPlace*> controls[] = {
-      {Image1, &kImage1},
+      {headerPicture_, &kHeaderPicture},
       {ParseLabel, &kParseLabel},
       {InfoMemo, &kInfoMemo},
       {LogfileLabel, &kLogfileLabel},

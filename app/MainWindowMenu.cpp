@@ -4,7 +4,7 @@
 
 #include "app/OptionMenu.h"
 #include "app/WxText.h"
-#include "app/ulorvane.h"
+#include "app/MainWindow.h"
 
 namespace lorvane::app {
 namespace {
@@ -19,16 +19,16 @@ constexpr int kHomepageId = kExitId + 1;
 
 void TLorvaneForm::CreateMainMenu() {
   MainMenu = new wxMenuBar();
-  Options1 = new wxMenu();
+  optionsMenu_ = new wxMenu();
   std::map<OptionSubmenu, wxMenu*> submenus;
   for (std::size_t index = 0; index < kOptionMenuItems.size(); ++index) {
     const OptionMenuItem& item = kOptionMenuItems[index];
-    wxMenu* menu = Options1;
+    wxMenu* menu = optionsMenu_;
     if (item.Submenu != OptionSubmenu::None) {
       wxMenu*& submenu = submenus[item.Submenu];
       if (submenu == nullptr) {
         submenu = new wxMenu();
-        Options1->AppendSubMenu(submenu, ToWx(OptionSubmenuCaption(item.Submenu)));
+        optionsMenu_->AppendSubMenu(submenu, ToWx(OptionSubmenuCaption(item.Submenu)));
       }
       menu = submenu;
     }
@@ -40,18 +40,18 @@ void TLorvaneForm::CreateMainMenu() {
     Bind(
         wxEVT_MENU, [this, &item](wxCommandEvent&) { OptionItemClick(item); }, id);
   }
-  Options1->AppendSeparator();
-  Options1->Append(kExitId, ToWx(kExitCaption));
+  optionsMenu_->AppendSeparator();
+  optionsMenu_->Append(kExitId, ToWx(kExitCaption));
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { ExitLorvane1Click(); }, kExitId);
 
-  Help1 = new wxMenu();
-  Help1->Append(kHomepageId, ToWx(kHomepageCaption));
+  helpMenu_ = new wxMenu();
+  helpMenu_->Append(kHomepageId, ToWx(kHomepageCaption));
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { Homepage1Click(); }, kHomepageId);
 
-  MainMenu->Append(Options1, ToWx(kOptionsMenuCaption));
-  MainMenu->Append(Help1, ToWx(kHelpMenuCaption));
+  MainMenu->Append(optionsMenu_, ToWx(kOptionsMenuCaption));
+  MainMenu->Append(helpMenu_, ToWx(kHelpMenuCaption));
   SetMenuBar(MainMenu);
 }
 

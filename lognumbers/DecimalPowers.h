@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace lorvane::kml::detail {
+namespace lorvane::lognumbers::detail {
 
 __extension__ typedef unsigned __int128 UInt128;
 
@@ -36,4 +36,4 @@ constexpr UInt128 PowerOfTen(int k) noexcept {
   return k < 20 ? UInt128{kPowersOfTen[k]} : UInt128{kPowersOfTen[19]} * kPowersOfTen[k - 19];
 }
 
-}  // namespace lorvane::kml::detail
+}  // namespace lorvane::lognumbers::detail

@@ -1,11 +1,11 @@
 // Where an output file may be written.
-#include "util/MailTools.h"
+#include "placement/OutputPlacement.h"
 
 #include <string_view>
 
 #include "platform/TemporaryFiles.h"
 
-namespace lorvane::util {
+namespace lorvane::placement {
 
 namespace {
 
@@ -144,4 +144,4 @@ bool IsDirectoryWritable(const std::string& folder, const PlacementSystem& syste
   }
 }
 
-}  // namespace lorvane::util
+}  // namespace lorvane::placement

@@ -8,9 +8,9 @@
 
 #include "platform/FileSystem.h"
 #include "support/TempFolder.h"
-#include "util/MailTools.h"
+#include "placement/OutputPlacement.h"
 
-namespace lorvane::util {
+namespace lorvane::placement {
 namespace {
 
 namespace fs = std::filesystem;
@@ -139,4 +139,4 @@ TEST(SystemPlacement, IsOneObjectThatKnowsThisProgram) {
 }
 
 }  // namespace
-}  // namespace lorvane::util
+}  // namespace lorvane::placement
