@@ -1,8 +1,11 @@
 #include "kml/KmlSection.h"
 
-#include "kml/BackgroundSpill.h"
+#include <system_error>
+
 #include "kml/BufferRoom.h"
 #include "kml/KmlDocument.h"
+#include "platform/ConversionError.h"
+#include "platform/OrderedWorker.h"
 #include "platform/OutputFile.h"
 
 namespace lorvane::kml {
@@ -24,6 +27,36 @@ class ScratchStore final : public SpillStore {
 
 }  // namespace
 
+// The bytes that left the section's memory on their way to their store,
+// written by a thread of their own while the section fills its next buffer.
+// One buffer at a time is in the writer's hands: the section waits for it
+// only when it has filled the next one before the last was written.
+struct KmlSection::Spill {
+  // Starts the writer at once, so that a system that gives no thread fails
+  // the append that needed it.
+  explicit Spill(std::unique_ptr<SpillStore> spillStore)
+      : store(std::move(spillStore)),
+        writer([this](std::string& bytes) { store->Append(bytes); }, 1) {
+    try {
+      writer.Start();
+    } catch (const std::system_error& error) {
+      throw platform::ConversionError(
+          std::string("cannot start writing a scratch file: ") + error.what(),
+          platform::FileRole::Document);
+    }
+  }
+
+  // The store once it holds every byte handed over; throws the failure of a
+  // write.
+  SpillStore& Drained() {
+    writer.Drain();
+    return *store;
+  }
+
+  std::unique_ptr<SpillStore> store;
+  platform::OrderedWorker<std::string> writer;  // last: it uses the store
+};
+
 KmlSection::KmlSection(bool trimmed, std::size_t memoryLimit)
     : KmlTarget(trimmed), memoryLimit_(memoryLimit) {}
 
@@ -32,13 +65,14 @@ KmlSection::~KmlSection() = default;
 void KmlSection::Append(std::string_view bytes) {
   std::size_t needed = memory_.size() + bytes.size();
   if (needed > memoryLimit_) {
-    if (!spill_) spill_ = std::make_unique<detail::BackgroundSpill>(MakeStore());
-    spill_->Write(memory_);
+    if (!spill_) spill_ = std::make_unique<Spill>(MakeStore());
+    spill_->writer.Hand(memory_);
     // A section that outgrew its memory once fills it again: the buffer it
     // got back takes the whole room at once.
+    memory_.clear();
     memory_.reserve(memoryLimit_);
     if (bytes.size() > memoryLimit_) {
-      spill_->WriteNow(bytes);
+      spill_->Drained().Append(bytes);
       return;
     }
     needed = bytes.size();
@@ -49,7 +83,7 @@ void KmlSection::Append(std::string_view bytes) {
 
 void KmlSection::CopyTo(KmlTarget& destination) const {
   if (spill_) {
-    spill_->Drain().CopyTo(memory_, destination);
+    spill_->Drained().CopyTo(memory_, destination);
   } else {
     destination.Append(memory_);
   }

@@ -17,10 +17,6 @@ namespace lorvane::kml {
 
 class KmlDocument;
 
-namespace detail {
-class BackgroundSpill;
-}
-
 // A section held in memory up to a limit; past it, the bytes move to an
 // unnamed scratch file (or straight into the document, see OfferPlacement),
 // so that memory does not grow with the log. The move is written by a thread
@@ -58,11 +54,13 @@ class KmlSection final : public KmlTarget {
   void OfferPlacement(KmlDocument& document, PlacementGuess guess);
 
  private:
+  struct Spill;
+
   std::unique_ptr<SpillStore> MakeStore();
 
   std::string memory_;
   std::size_t memoryLimit_;
-  std::unique_ptr<detail::BackgroundSpill> spill_;
+  std::unique_ptr<Spill> spill_;
   KmlDocument* placementDocument_ = nullptr;
   PlacementGuess placementGuess_;
 };

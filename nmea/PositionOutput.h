@@ -41,6 +41,7 @@ struct PositionOutput {
   // Buffers reused from position to position: a log holds hundreds of
   // thousands of positions, and their room settles after the first few.
   std::string PlacemarkText;
+  std::string CoordinatesText;  // the icon's "longitude,latitude,elevation"
   std::string SatelliteList;
 
   PositionTotals Totals() const noexcept {

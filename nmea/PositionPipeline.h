@@ -3,18 +3,13 @@
 // conversion's work.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <exception>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include "nmea/PositionRecord.h"
 #include "nmea/PositionSink.h"
+#include "platform/OrderedWorker.h"
 
 namespace lorvane::nmea {
 
@@ -29,7 +24,7 @@ class PositionPipeline final : public PositionSink {
   // thread. Whatever `write` uses must outlive the pipeline.
   explicit PositionPipeline(PositionWriter write);
   // Stops the thread; positions not yet written are dropped.
-  ~PositionPipeline() override;
+  ~PositionPipeline() override = default;
   PositionPipeline(const PositionPipeline&) = delete;
   PositionPipeline& operator=(const PositionPipeline&) = delete;
 
@@ -43,28 +38,20 @@ class PositionPipeline final : public PositionSink {
   void Finish();
 
  private:
-  using Batch = std::vector<PositionRecord>;
+  // Positions are handed over a batch at a time, so that the threads meet
+  // once per batch and not once per position. A batch keeps its records
+  // when it comes back, so their texts' room is reused.
+  struct Batch {
+    std::vector<PositionRecord> Records;
+    std::size_t Count = 0;  // of Records, the ones filled
+  };
 
-  void HandOver(std::unique_lock<std::mutex>& lock);
-  void WriteLoop();
-  // Writes the first `count` records; the failure that stopped it, if any.
-  std::exception_ptr WriteBatch(Batch& batch, std::size_t count);
+  void WriteBatch(Batch& batch);
+  void HandOver();
 
   PositionWriter write_;
-  // Positions are handed over a batch at a time, so that the threads meet
-  // once per batch and not once per position; several batches stand ready,
-  // so that neither thread waits for the other's slower moments.
   Batch filling_;
-  std::size_t filled_ = 0;
-  std::deque<std::pair<Batch, std::size_t>> ready_;  // batches and their counts
-  std::vector<Batch> spare_;                         // written, with their room
-  bool writing_ = false;                             // a batch in the writer's hands
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool stopping_ = false;
-  std::exception_ptr failure_;
-  std::thread thread_;  // started by the first HandOver
+  platform::OrderedWorker<Batch> writer_;
 };
 
 }  // namespace lorvane::nmea

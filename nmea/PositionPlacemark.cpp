@@ -8,10 +8,9 @@
 
 #include "kml/KmlEscaping.h"
 #include "kml/KmlLine.h"
-#include "lognumbers/NumberReading.h"
 #include "kml/NumberWriting.h"
+#include "lognumbers/NumberReading.h"
 #include "lorvane/WebAddresses.h"
-#include "nmea/MalformedText.h"
 #include "nmea/PopupDescription.h"
 
 namespace lorvane::nmea {
@@ -27,7 +26,6 @@ constexpr double kKmhPerKnot = 1.85;
 constexpr std::int32_t kSatellitesSeenFallback = 4;
 
 constexpr std::string_view kPlacemarkEnd = "</Placemark>";
-constexpr std::string_view kFallbackScale = "<scale>1.0</scale>";
 
 // What one flush reads from the record's texts, worked out once per call.
 struct DerivedValues {
@@ -160,13 +158,10 @@ void WriteViewAndColour(PositionOutput& output, const PositionRecord& record,
   output.SatellitesUsedSum += record.SatellitesUsed;
 }
 
-// A malformed HDOP costs the icon its size, not the placemark.
+// An HDOP that is not a number counts as 1.0, the receivers' best.
 void WriteScale(PositionOutput& output, const PositionRecord& record) {
-  double hdop = 0;
-  if (!AbsorbMalformedText([&] { hdop = lognumbers::ReadStrictNumber(record.Hdop).value_or(1.0); })) {
-    WriteKmlLine(output.PositionsSection, kFallbackScale);
-    return;
-  }
+  static_assert(noexcept(lognumbers::ReadStrictNumber(record.Hdop)));
+  const double hdop = lognumbers::ReadStrictNumber(record.Hdop).value_or(1.0);
   WriteKmlLine(output.PositionsSection, ScaleText(hdop));
   output.HdopSum += hdop;
 }
@@ -184,17 +179,21 @@ void WriteIconAndLabel(PositionOutput& output, const PositionRecord& record, std
   WriteKmlLine(output.PositionsSection, text);
 }
 
-void WritePoint(PositionOutput& output, const PositionRecord& record, const DerivedValues& values,
-                std::string& text) {
-  text.clear();
-  text +=
-      "<styleUrl>root://styles#default</styleUrl><Point><extrude>1</extrude>"
-      "<altitudeMode>relativeToGround</altitudeMode><coordinates>";
+// "longitude,latitude,elevation": the icon's place and a track's point.
+void AppendCoordinates(std::string& text, const PositionRecord& record, std::int64_t elevation) {
   kml::AppendXmlEscaped(text, record.Longitude);
   text += ',';
   kml::AppendXmlEscaped(text, record.Latitude);
   text += ',';
-  kml::AppendInteger(text, values.IconElevation);
+  kml::AppendInteger(text, elevation);
+}
+
+void WritePoint(PositionOutput& output, std::string_view coordinates, std::string& text) {
+  text.clear();
+  text +=
+      "<styleUrl>root://styles#default</styleUrl><Point><extrude>1</extrude>"
+      "<altitudeMode>relativeToGround</altitudeMode><coordinates>";
+  text += coordinates;
   text += "</coordinates></Point>";
   WriteKmlLine(output.PositionsSection, text);
 }
@@ -202,7 +201,7 @@ void WritePoint(PositionOutput& output, const PositionRecord& record, const Deri
 // Once begun, the placemark is closed whatever fails inside it, so the
 // section never holds an open element; the failure still reaches the caller.
 void WritePlacemark(PositionOutput& output, const PositionRecord& record,
-                    const DerivedValues& values, std::string& text) {
+                    const DerivedValues& values, std::string_view coordinates, std::string& text) {
   WriteKmlLine(output.PositionsSection, "<Placemark>");
   try {
     WriteName(output, record, text);
@@ -210,7 +209,7 @@ void WritePlacemark(PositionOutput& output, const PositionRecord& record,
     WriteViewAndColour(output, record, values, text);
     WriteScale(output, record);
     WriteIconAndLabel(output, record, text);
-    WritePoint(output, record, values, text);
+    WritePoint(output, coordinates, text);
   } catch (...) {
     WriteKmlLine(output.PositionsSection, kPlacemarkEnd);
     throw;
@@ -218,20 +217,11 @@ void WritePlacemark(PositionOutput& output, const PositionRecord& record,
   WriteKmlLine(output.PositionsSection, kPlacemarkEnd);
 }
 
-// One coordinate tuple; the trailing blank separates it from the next one.
-// A track that lacks a point is still a track, so a malformed one is dropped.
-void AppendTrackPoint(kml::KmlTarget& track, const PositionRecord& record, std::int64_t elevation,
-                      std::string& text) {
-  AbsorbMalformedText([&] {
-    text.clear();
-    kml::AppendXmlEscaped(text, record.Longitude);
-    text += ',';
-    kml::AppendXmlEscaped(text, record.Latitude);
-    text += ',';
-    kml::AppendInteger(text, elevation);
-    text += ' ';
-    WriteKmlLine(track, text);
-  });
+// Writes the coordinate tuple `coordinates` as a track's point, with the
+// blank that separates it from the next one (added to `coordinates`).
+void AppendTrackPoint(kml::KmlTarget& track, std::string& coordinates) {
+  coordinates += ' ';
+  WriteKmlLine(track, coordinates);
 }
 
 }  // namespace
@@ -252,14 +242,20 @@ void WritePositionPlacemark(PositionOutput& output, PositionRecord& record) {
     return;
   }
   const DerivedValues values = DeriveValues(output.Options, record);
+  // The icon's place, which the profile track passes through as well.
+  std::string& coordinates = output.CoordinatesText;
+  coordinates.clear();
+  AppendCoordinates(coordinates, record, values.IconElevation);
 
   if (hasFix || output.Options.DisplayGPSNoFixPositionsAsWaypoints) {
-    WritePlacemark(output, record, values, text);
+    WritePlacemark(output, record, values, coordinates, text);
   }
   if (hasFix || output.Options.DisplayGPSNoFixPositionsInTraces) {
     // The plain track lies on the ground; the profile track at the icon's height.
-    AppendTrackPoint(output.PlainTrackSection, record, 0, text);
-    AppendTrackPoint(output.ProfileTrackSection, record, values.IconElevation, text);
+    text.clear();
+    AppendCoordinates(text, record, 0);
+    AppendTrackPoint(output.PlainTrackSection, text);
+    AppendTrackPoint(output.ProfileTrackSection, coordinates);
   }
   ++output.PositionCount;
 }

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include "lognumbers/NumberReading.h"
 #include "kml/NumberWriting.h"
+#include "lognumbers/NumberReading.h"
 #include "nmea/FieldCutting.h"
-#include "nmea/MalformedText.h"
 #include "nmea/NmeaCoordinate.h"
 #include "nmea/WaypointPlacemark.h"
 
@@ -17,6 +18,15 @@ namespace {
 
 constexpr std::size_t kPassesPerGsv = 4;
 constexpr std::size_t kPassesPerGsa = 12;
+
+// No sentence, however malformed, ends a conversion: the handlers cut and
+// read their fields with calls that cannot fail, and index the satellite
+// set only within its bounds. What can still fail, keeping a text or growing
+// the table when memory runs out, ends the conversion as it should.
+static_assert(noexcept(CutField(std::declval<std::string_view&>())));
+static_assert(noexcept(CutIntegerField(std::declval<std::string_view&>())));
+static_assert(noexcept(lognumbers::ParseInteger(std::string_view())));
+static_assert(noexcept(ExtendedSatelliteNumber(SatelliteSystem::Gps, 0)));
 
 // The rest of run.SentenceText as a view that the handler cuts its fields
 // off; when the handler is done, the text loses what was cut, so that the
@@ -188,42 +198,38 @@ void AdvanceEpoch(ConversionRun& run, std::string_view rest) {
 //        time   st latitude   longitude   speed course date   magnetic
 void HandleRmc(ConversionRun& run) {
   SentenceRest sentence(run.SentenceText);
-  AbsorbMalformedText([&] {
-    std::string_view& rest = sentence.View();
-    if (!HasExpectedFieldCount(rest, run.Options.AllSatelliteSystems)) return;
-    CutField(rest);  // tag
-    AdvanceEpoch(run, rest);
-    CutField(rest);  // time, already taken by AdvanceEpoch
-    CutField(rest);  // status: validity is judged from the coordinates later
-    TakeCoordinates(rest, run.Record);
-    Keep(run.Record.SpeedKnots, CutField(rest));
-    NoteRecordSet(run.Record, "RMC", "RMC ");
-  });
+  std::string_view& rest = sentence.View();
+  if (!HasExpectedFieldCount(rest, run.Options.AllSatelliteSystems)) return;
+  CutField(rest);  // tag
+  AdvanceEpoch(run, rest);
+  CutField(rest);  // time, already taken by AdvanceEpoch
+  CutField(rest);  // status: validity is judged from the coordinates later
+  TakeCoordinates(rest, run.Record);
+  Keep(run.Record.SpeedKnots, CutField(rest));
+  NoteRecordSet(run.Record, "RMC", "RMC ");
 }
 
 // $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
 //        time   latitude   longitude   q used hdop alt   separation
 void HandleGga(ConversionRun& run) {
   SentenceRest sentence(run.SentenceText);
-  AbsorbMalformedText([&] {
-    std::string_view& rest = sentence.View();
-    PositionRecord& record = run.Record;
-    if (!HasExpectedFieldCount(rest, run.Options.AllSatelliteSystems)) return;
-    CutField(rest);  // tag
-    AdvanceEpoch(run, rest);
-    CutField(rest);  // time
-    TakeCoordinates(rest, record);
-    CutField(rest);  // fix quality
-    record.SatellitesUsed = CutIntegerField(rest);
-    // Receivers without a fix write 0 or nothing here.
-    if (record.SatellitesUsed == 0) record.SatellitesUsed = 3;
-    Keep(record.Hdop, CutField(rest));
-    Keep(record.Altitude, CutField(rest));
-    CutField(rest);  // unit
-    Keep(record.GeoidSeparation, CutField(rest));
-    CutField(rest);  // unit
-    NoteRecordSet(record, "GGA", "GGA ");
-  });
+  std::string_view& rest = sentence.View();
+  PositionRecord& record = run.Record;
+  if (!HasExpectedFieldCount(rest, run.Options.AllSatelliteSystems)) return;
+  CutField(rest);  // tag
+  AdvanceEpoch(run, rest);
+  CutField(rest);  // time
+  TakeCoordinates(rest, record);
+  CutField(rest);  // fix quality
+  record.SatellitesUsed = CutIntegerField(rest);
+  // Receivers without a fix write 0 or nothing here.
+  if (record.SatellitesUsed == 0) record.SatellitesUsed = 3;
+  Keep(record.Hdop, CutField(rest));
+  Keep(record.Altitude, CutField(rest));
+  CutField(rest);  // unit
+  Keep(record.GeoidSeparation, CutField(rest));
+  CutField(rest);  // unit
+  NoteRecordSet(record, "GGA", "GGA ");
 }
 
 // $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74
@@ -241,35 +247,33 @@ void HandleGsv(ConversionRun& run) {
   {
     SentenceRest sentence(run.SentenceText);
     std::string_view& rest = sentence.View();
-    AbsorbMalformedText([&] {
-      CutField(rest);  // tag
-      CutField(rest);  // total number of messages
-      if (CutIntegerField(rest) == 1) StartSatelliteGroup(record, allSystems, system);
+    CutField(rest);  // tag
+    CutField(rest);  // total number of messages
+    if (CutIntegerField(rest) == 1) StartSatelliteGroup(record, allSystems, system);
+    if (allSystems) {
+      NoteSatellitesInView(record, system, CutField(rest));
+    } else {
+      Keep(record.SatellitesInView, CutField(rest));
+    }
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+      // An empty satellite number ends the satellites of this sentence.
+      if (!NextFieldFilled(rest)) break;
+      SatelliteEntry entry;
+      entry.Prn = CutIntegerField(rest);
+      entry.Elevation = CutIntegerField(rest);
+      entry.Azimuth = CutIntegerField(rest);
+      entry.Snr = CutIntegerField(rest);
       if (allSystems) {
-        NoteSatellitesInView(record, system, CutField(rest));
-      } else {
-        Keep(record.SatellitesInView, CutField(rest));
+        entry.Prn = ExtendedSatelliteNumber(system, entry.Prn);
+        entry.System = system;
       }
-      for (std::size_t pass = 0; pass < passes; ++pass) {
-        // An empty satellite number ends the satellites of this sentence.
-        if (!NextFieldFilled(rest)) break;
-        SatelliteEntry entry;
-        entry.Prn = CutIntegerField(rest);
-        entry.Elevation = CutIntegerField(rest);
-        entry.Azimuth = CutIntegerField(rest);
-        entry.Snr = CutIntegerField(rest);
-        if (allSystems) {
-          entry.Prn = ExtendedSatelliteNumber(system, entry.Prn);
-          entry.System = system;
-        }
-        // A group whose first message was lost cannot overrun the table:
-        // satellites beyond it are dropped.
-        if (record.SatelliteTable.size() < tableSize) {
-          record.SatelliteTable.push_back(entry);
-          record.SatelliteCount = static_cast<std::int32_t>(record.SatelliteTable.size());
-        }
+      // A group whose first message was lost cannot overrun the table:
+      // satellites beyond it are dropped.
+      if (record.SatelliteTable.size() < tableSize) {
+        record.SatelliteTable.push_back(entry);
+        record.SatelliteCount = static_cast<std::int32_t>(record.SatelliteTable.size());
       }
-    });
+    }
   }
   NoteRecordSet(record, "GSV", "GSV ");
 }
@@ -290,35 +294,33 @@ void HandleGsa(ConversionRun& run) {
   {
     SentenceRest sentence(run.SentenceText);
     std::string_view& rest = sentence.View();
-    AbsorbMalformedText([&] {
-      CutField(rest);  // tag
-      CutField(rest);  // mode
-      CutField(rest);  // fix type
-      if (beginsUsedSet) record.SatellitesUsed = 0;
-      record.UsedSetOfThisEpoch = true;
-      for (std::size_t pass = 0; pass < kPassesPerGsa; ++pass) {
-        // The first empty field ends the list of satellites used.
-        if (rest.empty() || rest.front() == ',') break;
-        ++record.SatellitesUsed;
-        std::int32_t prn = 0;
-        if (rest.find(',') == std::string_view::npos) {
-          // A sentence cut short without a comma after its last number: that
-          // number is the final field.
-          prn = lognumbers::ParseInteger(rest).value_or(0);
-          rest.remove_prefix(rest.size());
-        } else {
-          prn = CutIntegerField(rest);
-        }
-        if (allSystems) {
-          prn = ExtendedSatelliteNumber(system, prn);
-          if (prn >= 0 && static_cast<std::size_t>(prn) < kUsedPrnSetSize) {
-            record.UsedPrnSet.set(static_cast<std::size_t>(prn));
-          }
-        } else if (prn >= 0 && prn <= 255) {
-          record.UsedPrnSet.set(static_cast<std::size_t>(prn));
-        }
+    CutField(rest);  // tag
+    CutField(rest);  // mode
+    CutField(rest);  // fix type
+    if (beginsUsedSet) record.SatellitesUsed = 0;
+    record.UsedSetOfThisEpoch = true;
+    for (std::size_t pass = 0; pass < kPassesPerGsa; ++pass) {
+      // The first empty field ends the list of satellites used.
+      if (rest.empty() || rest.front() == ',') break;
+      ++record.SatellitesUsed;
+      std::int32_t prn = 0;
+      if (rest.find(',') == std::string_view::npos) {
+        // A sentence cut short without a comma after its last number: that
+        // number is the final field.
+        prn = lognumbers::ParseInteger(rest).value_or(0);
+        rest.remove_prefix(rest.size());
+      } else {
+        prn = CutIntegerField(rest);
       }
-    });
+      if (allSystems) {
+        prn = ExtendedSatelliteNumber(system, prn);
+        if (prn >= 0 && static_cast<std::size_t>(prn) < kUsedPrnSetSize) {
+          record.UsedPrnSet[static_cast<std::size_t>(prn)] = true;
+        }
+      } else if (prn >= 0 && prn <= 255) {
+        record.UsedPrnSet[static_cast<std::size_t>(prn)] = true;
+      }
+    }
   }
   NoteRecordSet(record, "GSA", "GSA ");
 }

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "FixedText.h"
-#include "lognumbers/NumberReading.h"
 #include "kml/NumberWriting.h"
+#include "lognumbers/NumberReading.h"
 
 namespace lorvane::kml {
 namespace {
