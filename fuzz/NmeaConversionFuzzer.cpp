@@ -19,6 +19,7 @@
 #include "nmea/SentenceAssembly.h"
 #include "options/ConversionOptions.h"
 #include "platform/AsciiText.h"
+#include "tests/support/ReferenceCutting.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ int WaypointSentences(std::span<const std::uint8_t> log, bool anyTalker) {
   MemoryBytes source{log};
   std::string sentence;
   int count = 0;
-  nmea::detail::AssembleSentences(source, log.size(), sentence, [&](std::uint64_t) {
+  support::AssembleSentences(source, log.size(), sentence, [&](std::uint64_t) {
     if (IsWaypointSentence(sentence, anyTalker)) ++count;
   });
   return count;

@@ -54,25 +54,6 @@ std::size_t CountCommas(std::string_view text) noexcept {
   return count;
 }
 
-void TakeField(std::string& rest, bool remove, std::string& field) {
-  const std::size_t comma = rest.find(',');
-  if (comma == std::string::npos) {
-    field.clear();
-    return;
-  }
-  field.assign(rest, 0, comma);
-  if (remove) rest.erase(0, comma + 1);
-}
-
-std::int32_t TakeIntegerField(std::string& rest, bool remove) {
-  const std::size_t comma = rest.find(',');
-  if (comma == std::string::npos) return 0;
-  const std::optional<std::int32_t> value =
-      lognumbers::ParseInteger(std::string_view(rest).substr(0, comma));
-  if (remove) rest.erase(0, comma + 1);
-  return value.value_or(0);
-}
-
 }  // namespace detail
 
 }  // namespace lorvane::nmea

@@ -64,12 +64,6 @@ namespace detail {
 // The number of ',' in `text`, counted eight bytes at a time.
 std::size_t CountCommas(std::string_view text) noexcept;
 
-// The same cuts on an owned text, with a choice to leave the field in
-// place: the plain, obviously right form that the tests hold CutField and
-// CutIntegerField to, field by field and sentence by sentence.
-void TakeField(std::string& rest, bool remove, std::string& field);
-std::int32_t TakeIntegerField(std::string& rest, bool remove);
-
 }  // namespace detail
 
 }  // namespace lorvane::nmea

@@ -23,43 +23,6 @@ constexpr bool EntersSentence(unsigned char byte) noexcept {
 
 namespace detail {
 
-// The byte rules of the assembly read one byte at a time: the plain form that
-// the tests and the fuzz target hold AssembleSentenceBlocks to.
-//
-// Cuts `size` bytes, taken one by one from `source.Next()`, into sentences.
-// For each one, `sentence` holds its text and `onSentence(position)` is called
-// with the count of bytes consumed so far.
-//
-// A sentence starts with the "$" that the assembly puts first; a "$" byte of
-// the log ends the sentence being assembled without entering it, so a log
-// that starts with "$" first yields the sentence "$" alone. The last byte of
-// the log never enters a sentence, since the size test stops the assembly as
-// soon as it has been read. Text between sentences belongs to the sentence
-// before it.
-template <typename ByteSource, typename OnSentence>
-void AssembleSentences(ByteSource& source, std::uint64_t size, std::string& sentence,
-                       OnSentence&& onSentence) {
-  std::uint64_t position = 0;
-  unsigned char current = 0;
-  if (position < size) {
-    current = source.Next();
-    ++position;
-  }
-  while (position < size) {
-    sentence.assign(1, '$');
-    while (current != '$' && position < size) {
-      if (EntersSentence(current)) sentence += static_cast<char>(current);
-      current = source.Next();
-      ++position;
-    }
-    if (position < size) {
-      current = source.Next();
-      ++position;
-    }
-    onSentence(position);
-  }
-}
-
 // The length of the run of bytes at the front of [first, last) that enter a
 // sentence and are not the '$' that ends it. Sixteen or eight bytes are
 // tested at a time: a sentence is mostly such bytes, and only its line end
@@ -106,7 +69,7 @@ inline std::size_t PlainRunLength(const char* first, const char* last) noexcept 
 
 }  // namespace detail
 
-// The cutting of detail::AssembleSentences, for a log that arrives in blocks:
+// The byte rules of the sentence assembly, for a log that arrives in blocks:
 // `source.NextBlock()` returns the next bytes of the log (a std::span<const
 // char>) and throws when the log ends before `size` bytes were read. Blocks
 // are asked for exactly when the byte-by-byte reading would first need one

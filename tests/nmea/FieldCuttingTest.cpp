@@ -7,12 +7,13 @@
 #include <string_view>
 
 #include "nmea/NmeaCoordinate.h"
+#include "support/ReferenceCutting.h"
 
 namespace lorvane::nmea {
 namespace {
 
-using detail::TakeField;
-using detail::TakeIntegerField;
+using support::TakeField;
+using support::TakeIntegerField;
 
 // ---- TakeField ---------------------------------------------------------------
 

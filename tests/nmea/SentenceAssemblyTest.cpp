@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ReferenceCutting.h"
+
 namespace lorvane::nmea {
 namespace {
 
@@ -23,7 +25,7 @@ Assembled Assemble(std::string_view log) {
   StringSource source{log};
   Assembled result;
   std::string sentence;
-  detail::AssembleSentences(source, log.size(), sentence, [&](std::uint64_t position) {
+  support::AssembleSentences(source, log.size(), sentence, [&](std::uint64_t position) {
     result.sentences.push_back(sentence);
     result.positions.push_back(position);
   });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nmea/SentenceAssembly.h"
+#include "support/ReferenceCutting.h"
 
 namespace lorvane::nmea {
 namespace {
@@ -74,7 +75,7 @@ void ExpectSameCut(std::string_view log, const std::vector<std::size_t>& blockSi
   ByteSource bytes{log, available};
   const Assembled expected = Collect(
       [&](std::string& sentence, auto onSentence) {
-        detail::AssembleSentences(bytes, log.size(), sentence, onSentence);
+        support::AssembleSentences(bytes, log.size(), sentence, onSentence);
       },
       byteThrew);
   BlockSource blocks{log, blockSizes, available};
