@@ -1,5 +1,50 @@
 // The writing side of one conversion of an NMEA log: the document and every
 // part of it that is filled while the log is read.
+//
+// How the document is written
+// ---------------------------
+// The document is one file, `.NAME.kml.part-XXXX` beside its target, renamed
+// over the target only when it is complete (KmlDocument, ReplacingOutputFile).
+// Its parts, in the order they stand in it:
+//
+//   offset 0        head       frame, top folder      written by Finish
+//   H (guessed)     statistics + "<Folder><name>Positions</name>"
+//   G = H + stats   positions  one placemark per position   (PositionsSection)
+//                   plain track, profile track, waypoints   (scratch files)
+//                   network link, closing tags             written by Finish
+//
+// The statistics are known only at the end, yet the positions are nearly all
+// of the document, and copying them once more at the end would cost as much
+// as writing them. So the positions go straight to their final place:
+//
+// - A log whose positions never outgrow their section's memory (256 KiB) is
+//   assembled at the end by plain appends: head, statistics, positions from
+//   memory, the rest. No guess is made.
+// - When the positions first outgrow that memory, the section asks
+//   GuessPositionsStart for G: the head's length plus the length of the
+//   statistics written with the count extrapolated over the log's size and
+//   the averages as they stand. KmlDocument::PlaceRegion hands the section a
+//   store that writes into the document's file from G on; the head stays in
+//   the document's memory until then, and nothing else writes the file.
+//   (Without a guess, the positions spill to a scratch file like the
+//   tracks, and are copied in at the end.)
+// - Threads: the thread of the position pipeline alone fills the positions
+//   section and asks the guess; the section's spill thread alone writes the
+//   region (one buffer at a time, in order). The reading thread writes the
+//   waypoints section; the tracks go to scratch files of their own. Finish
+//   runs on the reading thread once the pipeline has drained, when no other
+//   thread writes anything.
+// - Finish writes the real statistics after the head (in memory), then
+//   KmlDocument::AdoptRegion writes the head at offset 0. When the head's real
+//   length equals G, the positions are already where they belong (the usual
+//   case: only the digits of the count and averages matter). Otherwise the
+//   region is moved once inside the file to the head's real end (from its
+//   front when it moves forward, from its back when it moves backward) and
+//   the file is cut to its new end. Either way the invariant holds: bytes
+//   [0, head) are the head, [head, head + positions) the positions, and
+//   everything after is appended in order.
+// - A failure anywhere throws; the document's file is removed when it is
+//   destroyed uncommitted, and an earlier document of the name stays.
 #pragma once
 
 #include <cstdint>
