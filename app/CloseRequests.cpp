@@ -39,7 +39,7 @@ OutsideCloseRequests::~OutsideCloseRequests() {
 }
 
 void TLorvaneForm::CloseOnStopRequest() {
-  stopRequested_ = true;
+  state_.RequestStop();
   Close();
 }
 

@@ -7,11 +7,24 @@
 
 #include "app/CloseRequests.h"
 #include "app/FormDesign.h"
-#include "app/WxText.h"
 #include "app/MainWindow.h"
+#include "app/WxInteraction.h"
+#include "app/WxText.h"
 #include "lorvane/WebAddresses.h"
 
 namespace lorvane::app {
+
+// The real services of the window, which live as long as the application.
+struct DesktopServices {
+  WxMessageBoxes Messages;
+  WxFileChooser Chooser;
+  PlatformShell Shell;
+  platform::CurrentUserRegistry OptionsStore;
+
+  FormServices ForForm() {
+    return {Messages, Chooser, Shell, placement::SystemPlacement(), OptionsStore};
+  }
+};
 
 LorvaneApp::LorvaneApp(std::vector<std::string> parameters) : parameters_(std::move(parameters)) {}
 
@@ -22,7 +35,8 @@ bool LorvaneApp::OnInit() {
   // parameter is a log to convert.
   SetAppName("lorvane");
   SetAppDisplayName(ToWx(kApplicationTitle));
-  auto* form = new TLorvaneForm(parameters_);
+  services_ = std::make_unique<DesktopServices>();
+  auto* form = new TLorvaneForm(parameters_, services_->ForForm());
   SetTopWindow(form);
   form->Show();
   // From here on a termination or hang-up closes the window as a close

@@ -11,6 +11,7 @@
 namespace lorvane::app {
 
 class OutsideCloseRequests;
+struct DesktopServices;
 
 // Printed when the window cannot be shown because no display can be opened.
 inline constexpr std::string_view kNeedsDisplayMessage =
@@ -19,8 +20,10 @@ inline constexpr std::string_view kNeedsDisplayMessage =
     "command-line converter instead, for example:\n"
     "  lorvane-convert my-drive.nmea\n";
 
-// The application object: titled "Lorvane", it creates the main window for
-// the program's parameters and shows it.
+// The application object: titled "Lorvane", it builds the services of the
+// desktop (message box, file dialog, shell, placement, options store),
+// creates the main window for the program's parameters with them and shows
+// it.
 class LorvaneApp final : public wxApp {
  public:
   explicit LorvaneApp(std::vector<std::string> parameters);
@@ -30,6 +33,7 @@ class LorvaneApp final : public wxApp {
 
  private:
   std::vector<std::string> parameters_;
+  std::unique_ptr<DesktopServices> services_;
   std::unique_ptr<OutsideCloseRequests> closeRequests_;
 };
 

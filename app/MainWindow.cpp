@@ -13,7 +13,6 @@
 #include "app/FormDesign.h"
 #include "app/Resources.h"
 #include "app/StartFiles.h"
-#include "app/WxInteraction.h"
 #include "app/WxText.h"
 #include "options/OptionsStore.h"
 #include "platform/FileSystem.h"
@@ -70,19 +69,14 @@ int LineHeight(wxWindow* window) {
 
 }  // namespace
 
-TLorvaneForm::TLorvaneForm(std::vector<std::string> parameters, FormServices services)
+TLorvaneForm::TLorvaneForm(std::vector<std::string> parameters, const FormServices& services)
     : wxFrame(nullptr, wxID_ANY, ToWx(kFormCaption), wxDefaultPosition, wxDefaultSize, kFormStyle),
       parameters_(std::move(parameters)),
-      ownMessages_(services.Messages ? nullptr : std::make_unique<WxMessageBoxes>(this)),
-      ownChooser_(services.Chooser ? nullptr : std::make_unique<WxFileChooser>(this)),
-      ownShell_(services.Shell ? nullptr : std::make_unique<PlatformShell>()),
-      ownOptionsStore_(services.OptionsStore ? nullptr
-                                             : std::make_unique<platform::CurrentUserRegistry>()),
-      messages_(services.Messages ? *services.Messages : *ownMessages_),
-      chooser_(services.Chooser ? *services.Chooser : *ownChooser_),
-      shell_(services.Shell ? *services.Shell : *ownShell_),
-      placement_(services.Placement ? *services.Placement : placement::SystemPlacement()),
-      optionsStore_(services.OptionsStore ? *services.OptionsStore : *ownOptionsStore_) {
+      messages_(services.Messages),
+      chooser_(services.Chooser),
+      shell_(services.Shell),
+      placement_(services.Placement),
+      optionsStore_(services.OptionsStore) {
   LorvaneForm = this;
   SetFont(wxFont(wxFontInfo(kFontPoints).FaceName(ToWx(kFontFace))));
   scale_ = TextScale(LineHeight(this));
@@ -167,7 +161,7 @@ void TLorvaneForm::LayoutControls() {
 void TLorvaneForm::FormCreate() {
   GPSLogfileEdit->SetValue(wxEmptyString);
   if (const std::optional<std::string> log = StartLogFile(parameters_)) {
-    autoexecEnabled_ = true;
+    state_.ExpectCommandLineLog();
     GPSLogfileEdit->SetValue(PathToWx(*log));
     ConvertButton->Disable();
   }
@@ -190,7 +184,7 @@ void TLorvaneForm::FormShow(wxShowEvent& event) {
   if (!event.IsShown()) return;
   ApplyConvertButtonRule();
   // The command-line log is converted once the window is on the screen.
-  if (autoexecEnabled_ && !AutoexecTimer.IsRunning()) {
+  if (state_.CommandLineLogPending() && !AutoexecTimer.IsRunning()) {
     AutoexecTimer.StartOnce(kAutoexecIntervalMs);
   }
 }
@@ -199,7 +193,7 @@ void TLorvaneForm::GPSLogfileEditChange(wxCommandEvent&) { ApplyConvertButtonRul
 
 void TLorvaneForm::ApplyConvertButtonRule() {
   // A running conversion keeps the button off until its end step.
-  ConvertButton->Enable(!converting_ && platform::RegularFileExists(FieldText()));
+  ConvertButton->Enable(!state_.Converting() && platform::RegularFileExists(FieldText()));
 }
 
 std::string TLorvaneForm::FieldText() const { return PathFromWx(GPSLogfileEdit->GetValue()); }
@@ -207,22 +201,12 @@ std::string TLorvaneForm::FieldText() const { return PathFromWx(GPSLogfileEdit->
 void TLorvaneForm::FormCloseQuery(wxCloseEvent&) {
   options::SaveOptions(options_, optionsStore_);
   // A running command finishes first; the window closes when it has.
-  if (CommandRunning()) {
-    closeRequested_ = true;
-    return;
-  }
-  EndProgram();
+  if (state_.RequestClose()) EndProgram();
 }
 
 void TLorvaneForm::EndProgram() {
-  if (ending_) return;
-  if (CommandRunning()) {
-    closeRequested_ = true;
-    return;
-  }
-  ending_ = true;
+  if (!state_.BeginEnding()) return;
   AutoexecTimer.Stop();
-  queuedDrops_.clear();
   Destroy();
 }
 

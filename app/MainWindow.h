@@ -13,8 +13,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,22 +20,24 @@
 #include "app/Interaction.h"
 #include "app/OptionMenu.h"
 #include "app/ProgressThrottle.h"
+#include "app/WindowState.h"
 #include "nmea/ConversionProgress.h"
 #include "options/ConversionOptions.h"
-#include "platform/RegistryKey.h"
 #include "placement/OutputPlacement.h"
+#include "platform/RegistryKey.h"
 
 namespace lorvane::app {
 
-// Where the window reaches the user and the system. An empty entry stands
-// for the real one: wx's message box and file dialog, the desktop shell, the
-// placement of this machine, the current user's options store.
+// Where the window reaches the user and the system: the message box, the
+// file dialog, the desktop shell, the placement of documents and the options
+// store. The application object passes in the real ones; tests, recorders.
+// Each must outlive the window.
 struct FormServices {
-  MessageBoxes* Messages = nullptr;
-  FileChooser* Chooser = nullptr;
-  DesktopShell* Shell = nullptr;
-  const placement::PlacementSystem* Placement = nullptr;
-  platform::Registry* OptionsStore = nullptr;
+  MessageBoxes& Messages;
+  FileChooser& Chooser;
+  DesktopShell& Shell;
+  const placement::PlacementSystem& Placement;
+  platform::Registry& OptionsStore;
 };
 
 // The delay between showing the window and converting the log of the
@@ -55,7 +55,7 @@ class TLorvaneForm final : public wxFrame {
   // Creates the window for a program started with `parameters` (the command
   // line without the program's name) and runs FormCreate; the caller shows
   // it. Sets LorvaneForm.
-  explicit TLorvaneForm(std::vector<std::string> parameters, FormServices services = {});
+  TLorvaneForm(std::vector<std::string> parameters, const FormServices& services);
   ~TLorvaneForm() override;
 
   // Controls, named as in the window's design.
@@ -100,9 +100,9 @@ class TLorvaneForm final : public wxFrame {
   int OptionItemId(std::string_view name) const;
   // True from FormCreate's start with a command-line log until the timer
   // fired.
-  bool IsAutoexecTimerEnabled() const { return autoexecEnabled_; }
+  bool IsAutoexecTimerEnabled() const { return state_.CommandLineLogPending(); }
   // True while a conversion runs.
-  bool IsConverting() const { return converting_; }
+  bool IsConverting() const { return state_.Converting(); }
   // How often a conversion lets the window repaint (kProgressRepaintInterval
   // unless changed; zero repaints after every sentence).
   void SetProgressRepaintInterval(std::chrono::steady_clock::duration interval) {
@@ -120,17 +120,12 @@ class TLorvaneForm final : public wxFrame {
 
   void ConvertDroppedItems(const std::vector<std::string>& items);
   void ConvertQueuedDrops();
-  bool CommandRunning() const { return converting_ || dropping_ || choosing_; }
   void FinishCommand();
   void EndProgram();
 
   class ConversionScope;
 
   std::vector<std::string> parameters_;
-  std::unique_ptr<MessageBoxes> ownMessages_;
-  std::unique_ptr<FileChooser> ownChooser_;
-  std::unique_ptr<DesktopShell> ownShell_;
-  std::unique_ptr<platform::Registry> ownOptionsStore_;
   MessageBoxes& messages_;
   FileChooser& chooser_;
   DesktopShell& shell_;
@@ -141,16 +136,7 @@ class TLorvaneForm final : public wxFrame {
   std::array<int, kOptionMenuItems.size()> optionItemIds_{};
   double scale_ = 1.0;
 
-  bool autoexecEnabled_ = false;
-  bool converting_ = false;
-  bool dropping_ = false;
-  bool choosing_ = false;
-  bool closeRequested_ = false;
-  bool stopRequested_ = false;
-  bool ending_ = false;
-  // Drops that arrived while a command ran, converted one after another when
-  // it has finished.
-  std::deque<std::vector<std::string>> queuedDrops_;
+  WindowState state_;
   std::chrono::steady_clock::duration progressInterval_ = kProgressRepaintInterval;
   ProgressThrottle progressThrottle_{kProgressRepaintInterval};
 };

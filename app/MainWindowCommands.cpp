@@ -7,9 +7,9 @@
 #include "app/CloseRequests.h"
 #include "app/ConversionCommand.h"
 #include "app/FormDesign.h"
+#include "app/MainWindow.h"
 #include "app/StartFiles.h"
 #include "app/WxText.h"
-#include "app/MainWindow.h"
 #include "lorvane/WebAddresses.h"
 #include "platform/FileSystem.h"
 
@@ -28,7 +28,6 @@ constexpr std::size_t kOptionsMenuIndex = 0;
 class TLorvaneForm::ConversionScope {
  public:
   explicit ConversionScope(TLorvaneForm& form) : form_(form) {
-    form_.converting_ = true;
     form_.ConvertButton->Disable();
     form_.MainMenu->EnableTop(kOptionsMenuIndex, false);
     form_.SetCursor(wxCursor(wxCURSOR_WAIT));
@@ -43,7 +42,7 @@ class TLorvaneForm::ConversionScope {
     form_.MainMenu->EnableTop(kOptionsMenuIndex, true);
     form_.GPSLogfileEdit->SetEditable(true);
     form_.SelectFileButton->Enable();
-    form_.converting_ = false;
+    form_.state_.EndConversion();
   }
   ConversionScope(const ConversionScope&) = delete;
   ConversionScope& operator=(const ConversionScope&) = delete;
@@ -53,7 +52,7 @@ class TLorvaneForm::ConversionScope {
 };
 
 void TLorvaneForm::ConvertButtonClick() {
-  if (converting_ || ending_) return;
+  if (!state_.BeginConversion()) return;
   {
     ConversionScope scope(*this);
     nmea::ProgressCallback progress(
@@ -79,26 +78,23 @@ void TLorvaneForm::ConversionProgress(const nmea::ProgressReport& report) {
   if (!progressThrottle_.Due()) return;
   ConvertButton->SetLabel(ToWx(report.Text()));
   wxTheApp->Yield(true);
-  if (stopRequested_) throw ConversionStopped();
+  if (state_.StopRequested()) throw ConversionStopped();
 }
 
 void TLorvaneForm::SelectFileButtonClick() {
-  if (CommandRunning() || ending_) return;
-  choosing_ = true;
+  if (!state_.BeginChoosingFile()) return;
   const std::optional<std::string> chosen = chooser_.ChooseFile();
-  choosing_ = false;
+  state_.EndChoosingFile();
   if (chosen) GPSLogfileEdit->SetValue(PathToWx(*chosen));
   ApplyConvertButtonRule();
   FinishCommand();
 }
 
 void TLorvaneForm::AutoexecTimerTimer(wxTimerEvent&) {
-  // A command that the user started in the first moments goes first.
-  if (CommandRunning()) {
+  if (!state_.TakeCommandLineLog()) {
     AutoexecTimer.StartOnce(kAutoexecIntervalMs);
     return;
   }
-  autoexecEnabled_ = false;
   AutoexecTimer.Stop();
   ConvertButtonClick();
   // Ends without the close query: a conversion from the command line leaves
@@ -112,45 +108,43 @@ void TLorvaneForm::FileIsDropped(wxDropFilesEvent& event) {
   for (int index = 0; index < event.GetNumberOfFiles(); ++index) {
     items.push_back(PathFromWx(files[index]));
   }
-  if (ending_ || closeRequested_) return;
-  if (CommandRunning()) {
-    queuedDrops_.push_back(std::move(items));
-    return;
-  }
-  ConvertDroppedItems(items);
+  if (state_.AcceptDrop(items)) ConvertDroppedItems(items);
 }
 
 void TLorvaneForm::ConvertDroppedItems(const std::vector<std::string>& items) {
-  dropping_ = true;
+  state_.BeginDrops();
   if (items.size() > 1) {
     messages_.ShowMessage(std::string(kMultipleFilesDroppedMessage),
                           std::string(kApplicationTitle));
   }
   // Each item is looked at only when the one before it has been converted.
   for (const std::string& item : items) {
-    if (closeRequested_) break;
+    if (state_.CloseRequested()) break;
     if (!platform::RegularFileExists(item)) continue;
     GPSLogfileEdit->SetValue(PathToWx(item));
     ConvertButtonClick();
   }
-  dropping_ = false;
+  state_.EndDrops();
   FinishCommand();
 }
 
 void TLorvaneForm::FinishCommand() {
-  if (CommandRunning() || ending_) return;
-  if (closeRequested_) {
-    EndProgram();
-  } else if (!queuedDrops_.empty()) {
-    CallAfter(&TLorvaneForm::ConvertQueuedDrops);
+  switch (state_.AfterCommand()) {
+    case WindowState::NextStep::EndProgram:
+      EndProgram();
+      break;
+    case WindowState::NextStep::ConvertQueuedDrops:
+      CallAfter(&TLorvaneForm::ConvertQueuedDrops);
+      break;
+    case WindowState::NextStep::Nothing:
+      break;
   }
 }
 
 void TLorvaneForm::ConvertQueuedDrops() {
-  if (CommandRunning() || ending_ || closeRequested_ || queuedDrops_.empty()) return;
-  const std::vector<std::string> items = std::move(queuedDrops_.front());
-  queuedDrops_.pop_front();
-  ConvertDroppedItems(items);
+  if (const std::optional<std::vector<std::string>> items = state_.TakeQueuedDrop()) {
+    ConvertDroppedItems(*items);
+  }
 }
 
 void TLorvaneForm::Homepage1Click() { shell_.Open(std::string(kHomepageUrl)); }

@@ -2,9 +2,9 @@
 // option items, and the Help menu.
 #include <map>
 
+#include "app/MainWindow.h"
 #include "app/OptionMenu.h"
 #include "app/WxText.h"
-#include "app/MainWindow.h"
 
 namespace lorvane::app {
 namespace {

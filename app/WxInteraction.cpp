@@ -13,12 +13,19 @@
 
 namespace lorvane::app {
 
+namespace {
+
+// The window that a dialog belongs to: the main window while there is one.
+wxWindow* DialogParent() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; }
+
+}  // namespace
+
 void WxMessageBoxes::ShowMessage(const std::string& text, const std::string& caption) {
-  wxMessageBox(ToWx(text), ToWx(caption), wxOK, parent_);
+  wxMessageBox(ToWx(text), ToWx(caption), wxOK, DialogParent());
 }
 
 std::optional<std::string> WxFileChooser::ChooseFile() {
-  wxFileDialog dialog(parent_, wxEmptyString, wxEmptyString, wxEmptyString,
+  wxFileDialog dialog(DialogParent(), wxEmptyString, wxEmptyString, wxEmptyString,
                       wxFileSelectorDefaultWildcardStr, wxFD_OPEN);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   return PathFromWx(dialog.GetPath());

@@ -8,25 +8,17 @@
 
 namespace lorvane::app {
 
-// wxMessageBox with an OK button, owned by `parent`.
+// wxMessageBox with an OK button, owned by the program's main window.
 class WxMessageBoxes final : public MessageBoxes {
  public:
-  explicit WxMessageBoxes(wxWindow* parent) : parent_(parent) {}
   void ShowMessage(const std::string& text, const std::string& caption) override;
-
- private:
-  wxWindow* parent_;
 };
 
 // wxFileDialog for opening one file: no title, no file-type filter, no
-// default extension.
+// default extension; owned by the program's main window.
 class WxFileChooser final : public FileChooser {
  public:
-  explicit WxFileChooser(wxWindow* parent) : parent_(parent) {}
   std::optional<std::string> ChooseFile() override;
-
- private:
-  wxWindow* parent_;
 };
 
 // The desktop shell of this system (platform/Shell.h). While the opener

@@ -35,12 +35,9 @@ WindowTest::~WindowTest() {
 }
 
 TLorvaneForm& WindowTest::CreateWindow(std::vector<std::string> parameters) {
-  FormServices services;
-  services.Messages = &ui_;
-  services.Chooser = &ui_;
-  services.Shell = &ui_;
-  services.Placement = placement_;
-  services.OptionsStore = &optionsStore_;
+  const FormServices services{ui_, ui_, ui_,
+                              placement_ != nullptr ? *placement_ : placement::SystemPlacement(),
+                              optionsStore_};
   new TLorvaneForm(std::move(parameters), services);
   return Form();
 }

@@ -16,6 +16,7 @@ class AnsweringHook final : public wxModalDialogHook {
   ~AnsweringHook() override { Unregister(); }
 
   std::vector<wxDialog*> Shown;
+  wxWindow* Parent = nullptr;
   std::string Title;
   std::string Message;
   std::string Wildcard;
@@ -24,6 +25,7 @@ class AnsweringHook final : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dialog) override {
     Shown.push_back(dialog);
+    Parent = dialog->GetParent();
     Title = dialog->GetTitle().utf8_string();
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
       Message = box->GetMessage().utf8_string();
@@ -45,9 +47,10 @@ class AnsweringHook final : public wxModalDialogHook {
 TEST_F(WindowTest, RealMessageBoxCarriesTheTitleAndAnOkButton) {
   TLorvaneForm& form = OpenWindow();
   AnsweringHook hook(wxID_OK);
-  WxMessageBoxes boxes(&form);
+  WxMessageBoxes boxes;
   boxes.ShowMessage("Error: No NMEA data found in file.", "Lorvane");
   ASSERT_EQ(hook.Shown.size(), 1u);
+  EXPECT_EQ(hook.Parent, &form) << "the main window owns the message box";
   EXPECT_EQ(hook.Title, "Lorvane");
   EXPECT_EQ(hook.Message, "Error: No NMEA data found in file.");
   EXPECT_TRUE(hook.Style & wxOK);
@@ -57,9 +60,10 @@ TEST_F(WindowTest, RealMessageBoxCarriesTheTitleAndAnOkButton) {
 TEST_F(WindowTest, RealFileDialogOpensOneFileWithoutTitleOrFilter) {
   TLorvaneForm& form = OpenWindow();
   AnsweringHook hook(wxID_CANCEL);
-  WxFileChooser chooser(&form);
+  WxFileChooser chooser;
   EXPECT_EQ(chooser.ChooseFile(), std::nullopt);
   ASSERT_EQ(hook.Shown.size(), 1u);
+  EXPECT_EQ(hook.Parent, &form) << "the main window owns the file dialog";
   EXPECT_EQ(hook.Message, "");
   EXPECT_EQ(hook.Wildcard, "*");
   EXPECT_TRUE(hook.Style & wxFD_OPEN);
