@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # The project's own builds treat every warning as an error.
 STRICT := -DLORVANE_WARNINGS_AS_ERRORS=ON
 
-.PHONY: all deps configure build run test bench clean test-windows install uninstall package
+.PHONY: all deps configure build run test test-quick bench clean test-windows install uninstall package
 
 all: build
 
@@ -15,7 +15,19 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) $(STRICT) $(CMAKE_FLAGS) >/dev/null
 
-build: configure
+# A build tree is configured once: afterwards CMake configures it again by
+# itself when a CMakeLists.txt changes, and the packages are looked at again
+# only when their list changed. `make configure` applies new CMAKE_FLAGS.
+DEPS_STAMP := $(BUILD_DIR)/.packages-installed
+
+$(DEPS_STAMP): scripts/install-deps.sh scripts/apt-packages.sh
+	@bash scripts/install-deps.sh
+	@mkdir -p $(BUILD_DIR) && touch $@
+
+$(BUILD_DIR)/CMakeCache.txt: | $(DEPS_STAMP)
+	@cmake -S . -B $(BUILD_DIR) $(STRICT) $(CMAKE_FLAGS) >/dev/null
+
+build: $(DEPS_STAMP) $(BUILD_DIR)/CMakeCache.txt
 	@cmake --build $(BUILD_DIR) -j $(JOBS) -- --no-print-directory
 
 # Installs into $(DESTDIR)$(PREFIX) what the build made; `make uninstall`
@@ -46,6 +58,16 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The edit loop: the libraries' tests, built and run without the window, the
+# install and the browser. Many of the site's tests wait on its deadlines
+# rather than work, so they run more at a time than there are processors.
+QUICK_TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 4 )))
+
+test-quick: $(DEPS_STAMP) $(BUILD_DIR)/CMakeCache.txt
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target quick-tests -- --no-print-directory
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(QUICK_TEST_JOBS) \
+	  --label-exclude '^(window|install|browser)$$'
 
 # Benchmarks are measured on an optimised build of their own, never in `make test`:
 # the Google Benchmark cases of the hot paths, then the whole-run comparison
