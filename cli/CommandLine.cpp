@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "lorvane/WebAddresses.h"
 #include "options/ConversionOptions.h"
@@ -24,11 +26,11 @@ std::string AddOverride(CommandLine& command, const std::string& assignment) {
 
 // Reads the job count; the error text when it is not a whole number of 1 or
 // more.
-std::string SetJobs(CommandLine& command, std::string_view text) {
+std::string SetJobs(CommandLine& command, const std::string& text) {
   int jobs = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || jobs < 1) {
-    return "--jobs needs a whole number of 1 or more: " + std::string(text);
+    return "--jobs needs a whole number of 1 or more: " + text;
   }
   command.Jobs = jobs;
   return {};
@@ -59,6 +61,34 @@ ValueOption TakeValue(const std::vector<std::string>& arguments, std::size_t& i,
     option.value = argument.substr(longName.size() + 1);
   }
   return option;
+}
+
+// The options that take a value: their names, what a missing value says and
+// what reads the value (giving the error text, or nothing when it was read).
+struct ValueOptionRule {
+  std::string_view longName;
+  std::string_view shortName;
+  std::string_view missingValueError;
+  std::string (*read)(CommandLine&, const std::string&);
+};
+
+constexpr ValueOptionRule kValueOptions[] = {
+    {"--option", {}, "--option needs NAME=on|off", AddOverride},
+    {"--jobs", "-j", "--jobs needs a number", SetJobs},
+};
+
+// Reads `arguments[i]` and its value when it is an option that takes one,
+// moving `i` past the value: nullopt when it is no such option, else the
+// error text, empty when the value was read.
+std::optional<std::string> ReadValueOption(const std::vector<std::string>& arguments,
+                                           std::size_t& i, CommandLine& command) {
+  for (const ValueOptionRule& rule : kValueOptions) {
+    const ValueOption option = TakeValue(arguments, i, rule.longName, rule.shortName);
+    if (!option.matched) continue;
+    if (option.missing) return std::string(rule.missingValueError);
+    return rule.read(command, option.value);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -96,18 +126,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       command.Open = true;
       continue;
     }
-    if (ValueOption option = TakeValue(arguments, i, "--option"); option.matched) {
-      if (option.missing) return {std::nullopt, "--option needs NAME=on|off"};
-      if (std::string error = AddOverride(command, option.value); !error.empty()) {
-        return {std::nullopt, error};
-      }
-      continue;
-    }
-    if (ValueOption option = TakeValue(arguments, i, "--jobs", "-j"); option.matched) {
-      if (option.missing) return {std::nullopt, "--jobs needs a number"};
-      if (std::string error = SetJobs(command, option.value); !error.empty()) {
-        return {std::nullopt, error};
-      }
+    if (std::optional<std::string> error = ReadValueOption(arguments, i, command)) {
+      if (!error->empty()) return {std::nullopt, std::move(*error)};
       continue;
     }
     return {std::nullopt, "unknown option: " + argument};
