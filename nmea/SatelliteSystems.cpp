@@ -1,6 +1,7 @@
 #include "nmea/SatelliteSystems.h"
 
 #include "platform/AsciiText.h"
+#include "satellites/ExtendedNumbers.h"
 
 namespace lorvane::nmea {
 
@@ -52,19 +53,13 @@ std::optional<SatelliteSystem> SystemOfId(std::int32_t id) noexcept {
 }
 
 std::int32_t ExtendedSatelliteNumber(SatelliteSystem system, std::int32_t number) noexcept {
-  switch (system) {
-    case SatelliteSystem::Glonass:
-      return number >= 1 && number <= 32 ? number + 64 : number;
-    case SatelliteSystem::Galileo:
-      return number >= 1 && number <= 36 ? number + 300 : number;
-    case SatelliteSystem::BeiDou:
-      if (number >= 1 && number <= 63) return number + 400;
-      return number >= 201 && number <= 263 ? number + 200 : number;
-    case SatelliteSystem::Qzss:
-      return number >= 1 && number <= 10 ? number + 192 : number;
-    default:
-      return number;
+  // Some BeiDou receivers count their satellites from 201 instead of 1.
+  constexpr std::int32_t kBeiDouOffsetOfSomeReceivers = 200;
+  if (system == SatelliteSystem::BeiDou && number > kBeiDouOffsetOfSomeReceivers &&
+      number <= kBeiDouOffsetOfSomeReceivers + satellites::OwnNumberingCount(system)) {
+    number -= kBeiDouOffsetOfSomeReceivers;
   }
+  return satellites::MoveIntoExtendedRange(system, number);
 }
 
 }  // namespace lorvane::nmea

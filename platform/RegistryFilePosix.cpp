@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/FileSystem.h"
+#include "platform/PosixFileHandle.h"
 #include "platform/PosixWrite.h"
 #include "platform/RegistryFile.h"
 #include "platform/RegistryText.h"
@@ -17,40 +18,14 @@
 namespace lorvane::platform {
 namespace {
 
+using detail::FileHandle;
+using detail::OpenRetrying;
 using detail::WriteAll;
 
 constexpr std::string_view kCurrentUserRoot = "HKEY_CURRENT_USER";
 
 // Far beyond any settings file; a larger one is not read into memory.
 constexpr std::size_t kLargestFile = 16 * 1024 * 1024;
-
-class FileHandle {
- public:
-  explicit FileHandle(int handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (handle_ >= 0) ::close(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  int Get() const { return handle_; }
-  // Closes now and tells whether the system kept everything written.
-  bool Close() {
-    const int handle = handle_;
-    handle_ = -1;
-    return ::close(handle) == 0;
-  }
-
- private:
-  int handle_;
-};
-
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-  int handle = -1;
-  do {
-    handle = ::open(path, flags, mode);
-  } while (handle < 0 && errno == EINTR);
-  return handle;
-}
 
 bool IsValidKeyPath(std::string_view path) {
   if (path.empty() || path.front() == '\\' || path.back() == '\\') return false;
@@ -79,24 +54,12 @@ enum class ReadOutcome { Read, Missing, Failed };
 // that could not be saved is not used at all, as with a registry key that
 // cannot be opened for all access.
 ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes) {
-  FileHandle file(OpenRetrying(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const FileHandle file(OpenRetrying(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.Get() < 0) return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
-  struct stat info {};
-  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<std::uint64_t>(info.st_size) > kLargestFile) {
-    return ReadOutcome::Failed;
-  }
-  char buffer[65536];
-  for (;;) {
-    const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return ReadOutcome::Failed;
-    }
-    if (count == 0) return ReadOutcome::Read;
-    bytes.append(buffer, static_cast<std::size_t>(count));
-    if (bytes.size() > kLargestFile) return ReadOutcome::Failed;
-  }
+  std::optional<std::string> read = detail::ReadWholeRegularFile(file.Get(), kLargestFile);
+  if (!read) return ReadOutcome::Failed;
+  bytes = std::move(*read);
+  return ReadOutcome::Read;
 }
 
 // Creates `folder` and the folders above it that are missing, private to the

@@ -1,13 +1,6 @@
 #include "web/HttpServer.h"
 
 #include <httplib.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,13 +14,16 @@
 #include <optional>
 #include <thread>
 
+#include "platform/ListeningSocket.h"
+#include "platform/SocketActivation.h"
+#include "platform/StopRequests.h"
+#include "platform/StreamConnection.h"
 #include "web/AccessLog.h"
-#include "web/SocketActivation.h"
 
 namespace lorvane::web {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = platform::StreamConnection::Clock;
 
 // The bounds of one request. A request line and its headers fit in 16 KiB
 // (the longest address a document writes is under 2 KiB); a client has ten
@@ -36,13 +32,14 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kRequestHeadBytes = 16 * 1024;
 constexpr auto kRequestTime = std::chrono::seconds(10);
 constexpr int kIdleSeconds = 5;
-constexpr int kWriteSeconds = 10;  // to take a whole answer
+constexpr auto kIdleTime = std::chrono::seconds(kIdleSeconds);
+constexpr auto kWriteTime = std::chrono::seconds(10);  // to take a whole answer
 constexpr std::size_t kRequestsPerConnection = 1000;
 // Each open connection holds a worker while it lasts; these many serve at
 // once, and further connections wait for one.
 constexpr std::size_t kWorkers = 96;
 // How often a waiting worker looks whether the server is stopping.
-constexpr int kStopCheckMilliseconds = 100;
+constexpr auto kStopCheck = std::chrono::milliseconds(100);
 
 // Set by an answer that must be the connection's last: a request with a
 // body that was not read, a method the site does not serve, or a request
@@ -51,36 +48,6 @@ constexpr int kStopCheckMilliseconds = 100;
 // connection; `routed` tells the library's own answers from the site's.
 thread_local bool closeAfterAnswer = false;
 thread_local bool routed = false;
-
-int MillisecondsUntil(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
-}
-
-bool WaitFor(int fd, short events, int milliseconds) {
-  pollfd wanted{fd, events, 0};
-  int ready = 0;
-  do {
-    ready = ::poll(&wanted, 1, milliseconds);
-  } while (ready < 0 && errno == EINTR);
-  return ready > 0;
-}
-
-void AddressOf(int fd, bool peer, std::string& ip, int& port) {
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  const int got = peer ? ::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length)
-                       : ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  char host[NI_MAXHOST] = "";
-  char service[NI_MAXSERV] = "";
-  if (got != 0 || ::getnameinfo(reinterpret_cast<sockaddr*>(&address), length, host, sizeof host,
-                                service, sizeof service, NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
-    return;
-  }
-  ip = host;
-  port = std::atoi(service);
-}
 
 // A connection as httplib reads and writes it, with what the library's own
 // socket stream lacks: a byte budget and a deadline for each whole request,
@@ -92,16 +59,16 @@ void AddressOf(int fd, bool peer, std::string& ip, int& port) {
 // the client's delayed acknowledgement.
 class GuardedStream final : public httplib::Stream {
  public:
-  explicit GuardedStream(int fd) : fd_(fd) {}
+  explicit GuardedStream(platform::StreamConnection& connection) : connection_(connection) {}
 
   // Waits up to the idle time for the next request; false when none comes
   // or the server stops meanwhile.
   template <typename Running>
   bool WaitForRequest(const Running& running) {
     if (begin_ < end_) return true;
-    for (int waited = 0; waited < kIdleSeconds * 1000 && running();
-         waited += kStopCheckMilliseconds) {
-      if (WaitFor(fd_, POLLIN, kStopCheckMilliseconds)) return true;
+    for (auto waited = Clock::duration::zero(); waited < kIdleTime && running();
+         waited += kStopCheck) {
+      if (connection_.WaitReadable(Clock::now() + kStopCheck)) return true;
     }
     return false;
   }
@@ -119,27 +86,12 @@ class GuardedStream final : public httplib::Stream {
   // Sends the answer gathered so far; false when the client does not take
   // it in time.
   bool Flush() {
-    std::size_t done = 0;
-    const auto deadline = Clock::now() + std::chrono::seconds(kWriteSeconds);
-    while (done < answer_.size()) {
-      const ssize_t sent =
-          ::send(fd_, answer_.data() + done, answer_.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (sent > 0) {
-        done += static_cast<std::size_t>(sent);
-      } else if (sent < 0 && (errno == EAGAIN || errno == EINTR)) {
-        if (errno == EAGAIN && !WaitFor(fd_, POLLOUT, MillisecondsUntil(deadline))) break;
-      } else {
-        break;
-      }
-    }
-    const bool complete = done == answer_.size();
+    const bool complete = connection_.SendAllBefore(answer_, Clock::now() + kWriteTime);
     answer_.clear();
     return complete;
   }
 
-  bool is_readable() const override {
-    return begin_ < end_ || WaitFor(fd_, POLLIN, MillisecondsUntil(deadline_));
-  }
+  bool is_readable() const override { return begin_ < end_ || connection_.WaitReadable(deadline_); }
   bool is_writable() const override { return true; }
 
   ssize_t read(char* ptr, size_t size) override {
@@ -166,33 +118,41 @@ class GuardedStream final : public httplib::Stream {
   }
 
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    if (remotePort_ < 0) AddressOf(fd_, true, remoteIp_, remotePort_);
-    ip = remoteIp_;
-    port = remotePort_;
+    if (!remote_) remote_ = connection_.PeerAddress().value_or(kUnknownAddress);
+    ip = remote_->Ip;
+    port = remote_->Port;
   }
   void get_local_ip_and_port(std::string& ip, int& port) const override {
-    if (localPort_ < 0) AddressOf(fd_, false, localIp_, localPort_);
-    ip = localIp_;
-    port = localPort_;
+    if (!local_) local_ = connection_.LocalAddress().value_or(kUnknownAddress);
+    ip = local_->Ip;
+    port = local_->Port;
   }
-  socket_t socket() const override { return fd_; }
+  socket_t socket() const override { return connection_.Socket(); }
 
  private:
-  // What has arrived, or waits for more until the request's deadline.
+  // What the library is told of an end that the system cannot name.
+  inline static const platform::SocketAddress kUnknownAddress{"", -1};
+
+  // What has arrived, or waits for more until the request's deadline: the
+  // count, 0 at the end of the stream, -1 when the connection failed or the
+  // deadline passed.
   ssize_t Receive() {
-    while (true) {
-      const ssize_t got = ::recv(fd_, buffer_, sizeof buffer_, MSG_DONTWAIT);
-      if (got >= 0) return got;
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN) return -1;
-      if (!WaitFor(fd_, POLLIN, MillisecondsUntil(deadline_))) {
+    const platform::Received received = connection_.ReceiveBefore(buffer_, deadline_);
+    switch (received.Outcome) {
+      case platform::Received::Status::Bytes:
+        return static_cast<ssize_t>(received.Count);
+      case platform::Received::Status::End:
+        return 0;
+      case platform::Received::Status::TimedOut:
         overrun_ = true;
         return -1;
-      }
+      case platform::Received::Status::Failed:
+        break;
     }
+    return -1;
   }
 
-  int fd_;
+  platform::StreamConnection& connection_;
   char buffer_[4096];
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
@@ -202,10 +162,8 @@ class GuardedStream final : public httplib::Stream {
   std::string answer_;
   // A connection's addresses do not change; the library asks for them with
   // every request.
-  mutable std::string remoteIp_;
-  mutable int remotePort_ = -1;
-  mutable std::string localIp_;
-  mutable int localPort_ = -1;
+  mutable std::optional<platform::SocketAddress> remote_;
+  mutable std::optional<platform::SocketAddress> local_;
 };
 
 // httplib's server with its connections served through GuardedStream.
@@ -213,14 +171,14 @@ class GuardedServer final : public httplib::Server {
  public:
   // The library listens with a backlog of five: a burst of new connections
   // beyond that has its SYNs dropped and waits a second for the retry.
-  // Listening again on the bound socket only widens the queue.
-  void WidenBacklog() noexcept { ::listen(svr_sock_, SOMAXCONN); }
+  void WidenBacklog() noexcept { platform::WidenListeningQueue(svr_sock_); }
   // Serves a socket that is listening already.
   void AdoptListeningSocket(int socket) noexcept { svr_sock_ = socket; }
 
  private:
   bool process_and_close_socket(socket_t sock) override {
-    GuardedStream stream(sock);
+    platform::StreamConnection connection(sock);
+    GuardedStream stream(connection);
     bool served = false;
     for (std::size_t left = kRequestsPerConnection; left > 0; --left) {
       if (!stream.WaitForRequest([this] { return is_running(); })) break;
@@ -232,8 +190,6 @@ class GuardedServer final : public httplib::Server {
       if (!stream.Flush()) served = false;
       if (!served || closedByClient || closeAfterAnswer || stream.Overrun()) break;
     }
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
     return served;
   }
 };
@@ -305,29 +261,62 @@ std::string ListenAddressText(const ServerCommandLine& command, int port) {
   return (v6 ? "[" + command.Address + "]" : command.Address) + ":" + std::to_string(port);
 }
 
-// Answers requests until SIGINT or SIGTERM comes; the exit status.
-int ListenUntilStopped(GuardedServer& server, sigset_t& stopSignals);
+// Stops the server at the first SIGINT or SIGTERM, on the watcher's thread.
+// A request may come before the listening has begun, when stopping would do
+// nothing: the stop then waits until the listening begins, or until it is
+// known that none will. The library is stopped once, however many requests
+// come.
+class StopOnRequest {
+ public:
+  explicit StopOnRequest(GuardedServer& server)
+      : server_(server),
+        watcher_({platform::StopRequest::Interrupt, platform::StopRequest::Terminate},
+                 [this](platform::StopRequest) { Stop(); }) {}
+  ~StopOnRequest() { listeningOver_ = true; }
+  StopOnRequest(const StopOnRequest&) = delete;
+  StopOnRequest& operator=(const StopOnRequest&) = delete;
+
+  // The listening has ended, or will not begin.
+  void ListeningOver() noexcept { listeningOver_ = true; }
+  bool Requested() const noexcept { return requested_; }
+
+ private:
+  void Stop() {
+    if (requested_.exchange(true)) return;
+    while (!server_.is_running() && !listeningOver_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    server_.stop();
+  }
+
+  GuardedServer& server_;
+  std::atomic<bool> requested_{false};
+  std::atomic<bool> listeningOver_{false};
+  // Last, so that it goes first: its thread ends while the flags live.
+  platform::StopRequestWatcher watcher_;
+};
+
+// Answers requests until a stop request comes; the exit status.
+int ListenUntilStopped(GuardedServer& server, StopOnRequest& stops) {
+  server.listen_after_bind();
+  stops.ListeningOver();
+  const bool requested = stops.Requested();
+  std::cerr << "lorvane-web: " << (requested ? "stopped" : "stopped: the listening socket failed")
+            << std::endl;
+  return requested ? 0 : 1;
+}
 
 }  // namespace
 
 int ServeSite(Site& site, const ServerCommandLine& command) {
-  // The signals are taken by a thread of their own, so that they never
-  // interrupt a worker; every thread started from here inherits the mask.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-
   GuardedServer server;
+  // Watched from here on, so that a request while the server binds its port
+  // stops it too.
+  StopOnRequest stops(server);
   server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-  // SO_REUSEADDR lets a restarted server listen at once; the library's own
-  // choice adds SO_REUSEPORT, which would let a second server share a port
-  // that is in use, and take half of its requests, instead of failing.
-  server.set_socket_options([](socket_t sock) {
-    const int yes = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
+  // The library's own choice of options adds SO_REUSEPORT, which would let a
+  // second server share a port that is in use instead of failing.
+  server.set_socket_options([](socket_t sock) { platform::AllowQuickRebinding(sock); });
   server.set_keep_alive_max_count(kRequestsPerConnection);
   server.set_keep_alive_timeout(kIdleSeconds);
   server.set_pre_routing_handler(
@@ -349,12 +338,12 @@ int ServeSite(Site& site, const ServerCommandLine& command) {
     });
   }
 
-  if (const std::optional<int> socket = ActivatedSocket()) {
+  if (const std::optional<int> socket = platform::ActivatedSocket()) {
     // The service manager listens on the site's port and hands it over.
     server.AdoptListeningSocket(*socket);
     std::cerr << "lorvane-web " << site.Settings().Version
               << ": serving the socket that the service manager opened" << std::endl;
-    return ListenUntilStopped(server, stopSignals);
+    return ListenUntilStopped(server, stops);
   }
   errno = 0;
   int port = command.Port;
@@ -374,35 +363,7 @@ int ServeSite(Site& site, const ServerCommandLine& command) {
   server.WidenBacklog();
   std::cerr << "lorvane-web " << site.Settings().Version << ": serving http://"
             << ListenAddressText(command, port) << "/ (SIGINT or SIGTERM ends it)" << std::endl;
-  return ListenUntilStopped(server, stopSignals);
+  return ListenUntilStopped(server, stops);
 }
-
-namespace {
-
-int ListenUntilStopped(GuardedServer& server, sigset_t& stopSignals) {
-  std::atomic<bool> signalled{false};
-  std::atomic<bool> listenEnded{false};
-  std::thread signalWaiter([&server, &stopSignals, &signalled, &listenEnded] {
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    signalled = true;
-    // A signal may come before the listening has begun, when stopping
-    // would do nothing; the library must be stopped exactly once.
-    while (!server.is_running() && !listenEnded)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    server.stop();
-  });
-  server.listen_after_bind();
-  listenEnded = true;
-  const bool endedBySignal = signalled;
-  // Listening that ended by itself (a failing socket) lets the waiter go.
-  if (!endedBySignal) pthread_kill(signalWaiter.native_handle(), SIGTERM);
-  signalWaiter.join();
-  std::cerr << "lorvane-web: "
-            << (endedBySignal ? "stopped" : "stopped: the listening socket failed") << std::endl;
-  return endedBySignal ? 0 : 1;
-}
-
-}  // namespace
 
 }  // namespace lorvane::web

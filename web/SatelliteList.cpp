@@ -36,16 +36,6 @@ void AppendNumber(std::string& out, int value) {
 
 }  // namespace
 
-SatelliteSystem SystemOfPrn(int prn) noexcept {
-  if (prn >= 1 && prn <= 32) return SatelliteSystem::Gps;
-  if ((prn >= 33 && prn <= 64) || (prn >= 120 && prn <= 158)) return SatelliteSystem::Sbas;
-  if (prn >= 65 && prn <= 96) return SatelliteSystem::Glonass;
-  if (prn >= 193 && prn <= 202) return SatelliteSystem::Qzss;
-  if (prn >= 301 && prn <= 336) return SatelliteSystem::Galileo;
-  if (prn >= 401 && prn <= 463) return SatelliteSystem::BeiDou;
-  return SatelliteSystem::Other;
-}
-
 std::string_view SystemName(SatelliteSystem system) noexcept {
   switch (system) {
     case SatelliteSystem::Gps:
@@ -60,6 +50,9 @@ std::string_view SystemName(SatelliteSystem system) noexcept {
       return "Galileo";
     case SatelliteSystem::BeiDou:
       return "BeiDou";
+    case SatelliteSystem::NavIc:
+      return "NavIC";
+    case SatelliteSystem::Several:
     case SatelliteSystem::Other:
       break;
   }

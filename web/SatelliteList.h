@@ -8,16 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "satellites/ExtendedNumbers.h"
+
 namespace lorvane::web {
 
-// Systems told apart by the common extended PRN ranges.
-enum class SatelliteSystem { Gps, Sbas, Glonass, Qzss, Galileo, BeiDou, Other };
+// A satellite's system is told by its number in the common extended ranges:
+// SystemOfPrn gives GPS, SBAS, GLONASS, QZSS, Galileo, BeiDou or Other.
+using satellites::SatelliteSystem;
+using satellites::SystemOfPrn;
 
-// GPS 1-32, SBAS 33-64 and 120-158, GLONASS 65-96, QZSS 193-202, Galileo
-// 301-336, BeiDou 401-463; any other number is Other.
-SatelliteSystem SystemOfPrn(int prn) noexcept;
-
-// "GPS", "SBAS", "GLONASS", "QZSS", "Galileo", "BeiDou", "other".
+// "GPS", "SBAS", "GLONASS", "QZSS", "Galileo", "BeiDou", "NavIC"; "other"
+// for the rest.
 std::string_view SystemName(SatelliteSystem system) noexcept;
 
 struct SkySatellite {

@@ -114,6 +114,8 @@ const std::vector<Point>& MarkOutline(SatelliteSystem system) {
       return diamond;
     case SatelliteSystem::Qzss:
       return hexagon;
+    case SatelliteSystem::NavIc:
+    case SatelliteSystem::Several:
     case SatelliteSystem::Other:
       break;
   }

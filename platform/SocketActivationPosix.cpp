@@ -1,3 +1,6 @@
+// Socket activation on POSIX systems, as systemd hands sockets over.
+#include "platform/SocketActivation.h"
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -6,9 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "web/SocketActivation.h"
-
-namespace lorvane::web {
+namespace lorvane::platform {
 namespace {
 
 // The first descriptor that the service manager passes.
@@ -43,4 +44,4 @@ std::optional<int> ActivatedSocket() noexcept {
   return socket;
 }
 
-}  // namespace lorvane::web
+}  // namespace lorvane::platform
