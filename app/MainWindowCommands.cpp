@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/cursor.h>
 
+#include "app/AboutText.h"
 #include "app/CloseRequests.h"
 #include "app/ConversionCommand.h"
 #include "app/FormDesign.h"
@@ -148,6 +149,10 @@ void TLorvaneForm::ConvertQueuedDrops() {
 }
 
 void TLorvaneForm::Homepage1Click() { shell_.Open(std::string(kHomepageUrl)); }
+
+void TLorvaneForm::AboutLorvane1Click() {
+  messages_.ShowMessage(AboutText(), std::string(kApplicationTitle));
+}
 
 void TLorvaneForm::ExitLorvane1Click() { Close(); }
 

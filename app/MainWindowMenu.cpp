@@ -14,6 +14,7 @@ namespace {
 constexpr int kFirstOptionItemId = wxID_HIGHEST + 1;
 constexpr int kExitId = kFirstOptionItemId + static_cast<int>(kOptionMenuItems.size());
 constexpr int kHomepageId = kExitId + 1;
+constexpr int kAboutId = kHomepageId + 1;
 
 }  // namespace
 
@@ -49,6 +50,9 @@ void TLorvaneForm::CreateMainMenu() {
   helpMenu_->Append(kHomepageId, ToWx(kHomepageCaption));
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { Homepage1Click(); }, kHomepageId);
+  helpMenu_->Append(kAboutId, ToWx(kAboutCaption));
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { AboutLorvane1Click(); }, kAboutId);
 
   MainMenu->Append(optionsMenu_, ToWx(kOptionsMenuCaption));
   MainMenu->Append(helpMenu_, ToWx(kHelpMenuCaption));

@@ -86,6 +86,7 @@ inline constexpr std::string_view kOptionsMenuCaption = "&Options";
 inline constexpr std::string_view kExitCaption = "Exit Lorvane";
 inline constexpr std::string_view kHelpMenuCaption = "&Help";
 inline constexpr std::string_view kHomepageCaption = "&Homepage";
+inline constexpr std::string_view kAboutCaption = "&About Lorvane";
 
 // What a click on `item` does to `options`: a toggle flips its option, a
 // radio item sets its option to the value it stands for (so a second click

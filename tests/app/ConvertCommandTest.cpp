@@ -198,5 +198,18 @@ TEST_F(WindowTest, HomepageOpensTheProgramsAddressWithTheShell) {
   EXPECT_EQ(ui_.Calls, std::vector<Call>{(Call{"open", std::string(kHomepageUrl), ""})});
 }
 
+TEST_F(WindowTest, AboutShowsTheVersionInAMessageBox) {
+  TLorvaneForm& form = OpenWindow();
+  const int about = form.MainMenu->FindMenuItem("Help", "About Lorvane");
+  ASSERT_NE(about, wxNOT_FOUND);
+  ClickMenu(about);
+  ASSERT_EQ(ui_.Calls.size(), 1u);
+  EXPECT_EQ(ui_.Calls[0].Kind, "message");
+  EXPECT_NE(ui_.Calls[0].Text.find(std::string("Lorvane ") + std::string(kProgramVersion)),
+            std::string::npos);
+  EXPECT_EQ(ui_.Calls[0].Caption, "Lorvane");
+  EXPECT_TRUE(ui_.Opened().empty());
+}
+
 }  // namespace
 }  // namespace lorvane::app

@@ -66,6 +66,7 @@ TEST_F(WindowTest, MenuTreeShowsTheDefaultOptionsOnAFirstStart) {
                 "  Exit Lorvane",
                 "&Help",
                 "  &Homepage",
+                "  &About Lorvane",
             }));
 }
 
