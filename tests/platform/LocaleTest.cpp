@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <locale>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/ScopedEnvironmentVariable.h"
@@ -41,20 +43,32 @@ TEST(ReadDecimalSeparator, LeavesTheGlobalLocaleAlone) {
   EXPECT_EQ(std::locale().name(), cppBefore);
 }
 
-// Builds a German locale into `folder`, so the tests need neither an
-// installed locale nor root, only the system's locale compiler.
-bool BuildGermanLocale(const support::ScopedTempFolder& folder) {
+// Makes a German locale available: the system's own when it has one (the
+// project's set-up installs it), else one built into `folder`, so the tests
+// need neither an installed locale nor root, only the system's locale
+// compiler. Then sets LOCPATH where the locale was built, for as long as
+// `locpath` lives.
+bool ProvideGermanLocale(const support::ScopedTempFolder& folder,
+                         std::optional<ScopedEnvironmentVariable>& locpath) {
+  try {
+    const std::locale installed("de_DE.UTF-8");
+    return true;
+  } catch (const std::runtime_error&) {
+    // Not installed here: built below.
+  }
   const std::string command =
       "localedef -i de_DE -f UTF-8 '" + folder.Path() + "de_DE.UTF-8' >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
+  if (std::system(command.c_str()) != 0) return false;
+  locpath.emplace("LOCPATH", folder.Path().c_str());
+  return true;
 }
 
 TEST(ReadDecimalSeparator, FollowsAUserLocaleWithADecimalComma) {
   support::ScopedTempFolder folder;
-  if (!BuildGermanLocale(folder)) {
+  std::optional<ScopedEnvironmentVariable> locpath;
+  if (!ProvideGermanLocale(folder, locpath)) {
     GTEST_SKIP() << "cannot build the de_DE locale (localedef or its sources missing)";
   }
-  ScopedEnvironmentVariable locpath("LOCPATH", folder.Path().c_str());
   ScopedEnvironmentVariable lcAll("LC_ALL", "de_DE.UTF-8");
   EXPECT_EQ(ReadDecimalSeparator(), ",");
 }
@@ -63,16 +77,16 @@ TEST(ReadDecimalSeparator, FollowsAUserLocaleWithADecimalComma) {
 // at the first call only, never again while the process lives.
 TEST(DecimalSeparator, IsReadOncePerProcess) {
   support::ScopedTempFolder folder;
-  if (!BuildGermanLocale(folder)) {
-    GTEST_SKIP() << "cannot build the de_DE locale (localedef or its sources missing)";
-  }
+  std::optional<ScopedEnvironmentVariable> locpath;
   std::string first;
   {
     ScopedEnvironmentVariable lcAll("LC_ALL", "C");
     first = DecimalSeparator();
   }
   ASSERT_EQ(first, ".");
-  ScopedEnvironmentVariable locpath("LOCPATH", folder.Path().c_str());
+  if (!ProvideGermanLocale(folder, locpath)) {
+    GTEST_SKIP() << "cannot build the de_DE locale (localedef or its sources missing)";
+  }
   ScopedEnvironmentVariable lcAll("LC_ALL", "de_DE.UTF-8");
   ASSERT_EQ(ReadDecimalSeparator(), ",");
   EXPECT_EQ(DecimalSeparator(), ".");

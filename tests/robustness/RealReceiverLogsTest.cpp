@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -68,54 +70,66 @@ std::vector<fs::path> CorpusLogs() {
   return logs;
 }
 
+// Converts one log and reads its document back; returns the positions
+// converted.
+int ConvertAndReadBack(const fs::path& source, bool allSystems) {
+  SCOPED_TRACE(source.filename().string() + (allSystems ? ", every talker" : ", GP only"));
+  support::ScopedTempFolder folder;
+  const std::string bytes = ReadFileBytes(source.string());
+  const std::string log = folder.WriteFile(source.filename().string(), bytes);
+  const std::string document = log + ".kml";
+
+  std::vector<std::string> arguments = {"--defaults", log};
+  if (allSystems) arguments.insert(arguments.begin() + 1, {"--option", "AllSatelliteSystems=on"});
+  const auto result = support::RunProgram(LORVANE_CONVERT_PROGRAM, arguments);
+  const robustness::EpochCount expected = robustness::CountEpochs(bytes, allSystems);
+  int count = 0;
+  if (result.exitCode == 0) {
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(result.out, match, std::regex("(.*)\t([0-9]+)\n"))) << result.out;
+    if (match.size() != 3) return 0;
+    EXPECT_EQ(match[1], document);
+    count = std::stoi(match[2]);
+  } else {
+    EXPECT_FALSE(allSystems) << result.err;
+    EXPECT_EQ(result.err.rfind(log + ": Error: No NMEA data found in file.\n", 0), 0u)
+        << result.err;
+  }
+  EXPECT_EQ(count, expected.epochs);
+
+  const std::string text = ReadFileBytes(document);
+  EXPECT_EQ(support::XmlProblem(text), "");
+  const robustness::DocumentPlacemarks placemarks = robustness::CountPlacemarks(text);
+  // With the default options every position with coordinates is shown,
+  // with or without a fix.
+  const int drawn = count - expected.withoutCoordinates;
+  EXPECT_EQ(placemarks.positions, drawn);
+  EXPECT_EQ(placemarks.tracks, 2);
+  EXPECT_EQ(placemarks.waypoints, Occurrences(bytes, "$GPWPL"));
+
+  const ReaderFeatures features = ReadFeatures(document);
+  EXPECT_EQ(features.points, placemarks.positions + placemarks.waypoints);
+  EXPECT_EQ(features.lineStringPoints, (std::vector<int>{drawn, drawn}));
+  return count;
+}
+
 TEST(RealReceiverLogs, ConvertAndReadBackWithTheirPointsAndTracks) {
   if (!platform::FolderExists(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
   if (!platform::RegularFileExists(kOgrInfo)) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
   const std::vector<fs::path> logs = CorpusLogs();
   ASSERT_FALSE(logs.empty());
 
+  // Each log is its own pair of programs (the converter, the reader): they
+  // run a few at a time.
+  const std::size_t atOnce = std::max(2u, std::thread::hardware_concurrency());
   int allPositions[2] = {0, 0};
   for (const bool allSystems : {false, true}) {
-    for (const fs::path& source : logs) {
-      SCOPED_TRACE(source.filename().string() + (allSystems ? ", every talker" : ", GP only"));
-      support::ScopedTempFolder folder;
-      const std::string bytes = ReadFileBytes(source.string());
-      const std::string log = folder.WriteFile(source.filename().string(), bytes);
-      const std::string document = log + ".kml";
-
-      std::vector<std::string> arguments = {"--defaults", log};
-      if (allSystems)
-        arguments.insert(arguments.begin() + 1, {"--option", "AllSatelliteSystems=on"});
-      const auto result = support::RunProgram(LORVANE_CONVERT_PROGRAM, arguments);
-      const robustness::EpochCount expected = robustness::CountEpochs(bytes, allSystems);
-      int count = 0;
-      if (result.exitCode == 0) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(result.out, match, std::regex("(.*)\t([0-9]+)\n")))
-            << result.out;
-        EXPECT_EQ(match[1], document);
-        count = std::stoi(match[2]);
-      } else {
-        EXPECT_FALSE(allSystems) << result.err;
-        EXPECT_EQ(result.err.rfind(log + ": Error: No NMEA data found in file.\n", 0), 0u)
-            << result.err;
+    for (std::size_t first = 0; first < logs.size(); first += atOnce) {
+      std::vector<std::future<int>> counts;
+      for (std::size_t i = first; i < std::min(logs.size(), first + atOnce); ++i) {
+        counts.push_back(std::async(std::launch::async, ConvertAndReadBack, logs[i], allSystems));
       }
-      EXPECT_EQ(count, expected.epochs);
-      allPositions[allSystems ? 1 : 0] += count;
-
-      const std::string text = ReadFileBytes(document);
-      EXPECT_EQ(support::XmlProblem(text), "");
-      const robustness::DocumentPlacemarks placemarks = robustness::CountPlacemarks(text);
-      // With the default options every position with coordinates is shown,
-      // with or without a fix.
-      const int drawn = count - expected.withoutCoordinates;
-      EXPECT_EQ(placemarks.positions, drawn);
-      EXPECT_EQ(placemarks.tracks, 2);
-      EXPECT_EQ(placemarks.waypoints, Occurrences(bytes, "$GPWPL"));
-
-      const ReaderFeatures features = ReadFeatures(document);
-      EXPECT_EQ(features.points, placemarks.positions + placemarks.waypoints);
-      EXPECT_EQ(features.lineStringPoints, (std::vector<int>{drawn, drawn}));
+      for (std::future<int>& count : counts) allPositions[allSystems ? 1 : 0] += count.get();
     }
   }
   // The logs hold thousands of positions between them; none at all would
