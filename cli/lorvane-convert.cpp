@@ -10,7 +10,7 @@
 
 int main(int argc, char* argv[]) {
   lorvane::platform::KeepRunningPastFileSizeLimit();
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments = lorvane::platform::ProgramParameters(argc, argv);
   const lorvane::cli::ParseResult parsed = lorvane::cli::ParseCommandLine(arguments);
   if (!parsed.Command) {
     std::cerr << "lorvane-convert: " << parsed.Error << "\n\n" << lorvane::cli::UsageText();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/WideText.h"
+
 namespace lorvane::platform::detail {
 namespace {
 
@@ -22,11 +24,14 @@ OVERLAPPED At(std::uint64_t offset) {
 }  // namespace
 
 std::string WindowsErrorText(DWORD error) {
-  char* text = nullptr;
-  const DWORD length = ::FormatMessageA(
+  // In the wide form, so that a system text in any language reaches the
+  // messages as UTF-8.
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = length > 0 && text != nullptr ? std::string(text, length) : std::string();
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message =
+      length > 0 && text != nullptr ? Utf8FromWide(std::wstring_view(text, length)) : std::string();
   if (text != nullptr) ::LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                               message.back() == ' ' || message.back() == '.')) {

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
+#include "platform/WideText.h"
+
 namespace lorvane::platform {
 
 namespace {
 
-// GetTempPathA is asked with a buffer of this many characters; a longer
+// GetTempPathW is asked with a buffer of this many characters; a longer
 // temporary folder counts as none.
 constexpr DWORD kTempPathBuffer = 1024;
 
@@ -17,9 +19,13 @@ constexpr DWORD kTempPathBuffer = 1024;
 // Windows itself keeps for temporary files, below its own folder.
 constexpr const char* kWindowsTempSubfolder = "Temp\\";
 
-DWORD Attributes(const std::string& path) {
+DWORD Attributes(const std::string& path) noexcept {
   if (path.empty()) return INVALID_FILE_ATTRIBUTES;
-  return ::GetFileAttributesA(path.c_str());
+  try {
+    return ::GetFileAttributesW(WideFromUtf8(path).c_str());
+  } catch (...) {
+    return INVALID_FILE_ATTRIBUTES;
+  }
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -33,7 +39,7 @@ std::size_t ComponentEnd(std::string_view path, std::size_t from) {
   return path.size();
 }
 
-// The root folder that GetDriveTypeA expects ("C:\", "\\server\share\") for
+// The root folder that GetDriveTypeW expects ("C:\", "\\server\share\") for
 // a path that begins with a drive letter or a network share; empty for
 // other paths.
 std::string RootFolderOf(std::string_view path) {
@@ -58,14 +64,15 @@ std::string RootFolderOf(std::string_view path) {
 // `path` made absolute against the current folder, separators and dots
 // resolved; empty when the system refuses it.
 std::string FullPath(const std::string& path) {
-  std::string buffer(MAX_PATH, '\0');
+  const std::wstring widePath = WideFromUtf8(path);
+  std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length =
-        ::GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    const DWORD length = ::GetFullPathNameW(widePath.c_str(), static_cast<DWORD>(buffer.size()),
+                                            buffer.data(), nullptr);
     if (length == 0) return {};
     if (length < buffer.size()) {
       buffer.resize(length);
-      return buffer;
+      return Utf8FromWide(buffer);
     }
     buffer.resize(length + 1);
   }
@@ -100,16 +107,16 @@ bool FolderExists(const std::string& path) noexcept {
 
 std::string ProgramPath() noexcept {
   try {
-    // GetModuleFileNameA cuts a long path to the buffer and says so only by
+    // GetModuleFileNameW cuts a long path to the buffer and says so only by
     // filling the buffer completely: grow it until the answer fits.
-    std::string buffer(MAX_PATH, '\0');
+    std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
       const DWORD length =
-          ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+          ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
       if (length == 0) return {};
       if (length < buffer.size()) {
         buffer.resize(length);
-        return PlainPath(buffer);
+        return PlainPath(Utf8FromWide(buffer));
       }
       if (buffer.size() >= 32768) return {};  // beyond the longest path Windows knows
       buffer.resize(buffer.size() * 2);
@@ -126,7 +133,7 @@ DriveType DriveTypeOf(const std::string& path) noexcept {
     // A relative path lies on the drive of the current folder.
     if (root.empty()) root = RootFolderOf(FullPath(path));
     if (root.empty()) return DriveType::Unknown;
-    switch (::GetDriveTypeA(root.c_str())) {
+    switch (::GetDriveTypeW(WideFromUtf8(root).c_str())) {
       case DRIVE_REMOVABLE:
         return DriveType::Removable;
       case DRIVE_FIXED:
@@ -147,17 +154,17 @@ DriveType DriveTypeOf(const std::string& path) noexcept {
 
 std::string TempFolder() noexcept {
   try {
-    char buffer[kTempPathBuffer];
-    const DWORD length = ::GetTempPathA(kTempPathBuffer, buffer);
+    wchar_t buffer[kTempPathBuffer];
+    const DWORD length = ::GetTempPathW(kTempPathBuffer, buffer);
     std::string folder;
     if (length > 0 && length < kTempPathBuffer) {
-      folder.assign(buffer, length);
+      folder = Utf8FromWide(std::wstring_view(buffer, length));
     } else {
-      // GetTempPathA already falls back on the user's profile and the
+      // GetTempPathW already falls back on the user's profile and the
       // Windows folder; this is for a system where even that failed.
-      const UINT windowsLength = ::GetWindowsDirectoryA(buffer, kTempPathBuffer);
+      const UINT windowsLength = ::GetWindowsDirectoryW(buffer, kTempPathBuffer);
       if (windowsLength == 0 || windowsLength >= kTempPathBuffer) return {};
-      folder.assign(buffer, windowsLength);
+      folder = Utf8FromWide(std::wstring_view(buffer, windowsLength));
       if (!IsPathSeparator(folder.back())) folder.push_back(PreferredSeparator());
       folder += kWindowsTempSubfolder;
     }
@@ -174,17 +181,25 @@ char PreferredSeparator() noexcept { return '\\'; }
 
 bool CreateNewEmptyFile(const std::string& path) noexcept {
   if (path.empty()) return false;
-  // CREATE_NEW fails on any existing name, a file or a folder; no sharing,
-  // so nobody else sees the file half-made.
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  ::CloseHandle(file);
-  return true;
+  try {
+    // CREATE_NEW fails on any existing name, a file or a folder; no sharing,
+    // so nobody else sees the file half-made.
+    const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    ::CloseHandle(file);
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 bool RemoveFile(const std::string& path) noexcept {
-  return !path.empty() && ::DeleteFileA(path.c_str()) != 0;
+  try {
+    return !path.empty() && ::DeleteFileW(WideFromUtf8(path).c_str()) != 0;
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace lorvane::platform

@@ -5,14 +5,16 @@
 
 #include "platform/ConversionError.h"
 #include "platform/FileHandleWindows.h"
+#include "platform/WideText.h"
 
 namespace lorvane::platform {
 
 InputFile::InputFile(const std::string& path) {
   // No sharing: nobody may change or remove the log while it is read, so the
   // size taken now stays the size that progress is measured against.
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE file =
+      ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     throw FileError("cannot open " + path, FileRole::Log, static_cast<int>(::GetLastError()));
   }

@@ -4,6 +4,7 @@
 #include "platform/FileHandleWindows.h"
 #include "platform/FileSystem.h"
 #include "platform/OutputFileCalls.h"
+#include "platform/WideText.h"
 
 namespace lorvane::platform::detail {
 namespace {
@@ -12,8 +13,15 @@ namespace {
 // descriptor.
 NewFile OpenNew(const std::string& path, DWORD sharing, DWORD attributes) noexcept {
   NewFile made;
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, sharing, nullptr,
-                                    CREATE_NEW, attributes, nullptr);
+  std::wstring widePath;
+  try {
+    widePath = WideFromUtf8(path);
+  } catch (...) {
+    made.systemError = ERROR_NOT_ENOUGH_MEMORY;
+    return made;
+  }
+  const HANDLE file = ::CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, sharing,
+                                    nullptr, CREATE_NEW, attributes, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     made.systemError = static_cast<int>(::GetLastError());
     return made;
@@ -32,7 +40,7 @@ NewFile CreateNewFile(const std::string& path) noexcept {
   // file while a conversion still writes it (the name goes when the last
   // handle closes, at the latest when the process ends).
   const NewFile made = OpenNew(path, FILE_SHARE_DELETE, FILE_ATTRIBUTE_NORMAL);
-  if (made.systemError == kNoDescriptorLeft) ::DeleteFileA(path.c_str());
+  if (made.systemError == kNoDescriptorLeft) RemoveFile(path);
   return made;
 }
 
@@ -67,17 +75,19 @@ bool CopyInSystem(int, int, std::uint64_t, std::uint64_t, std::uint64_t& copied)
 bool CloseFile(int handle) noexcept { return CloseDescriptor(handle); }
 
 bool RenameOver(const std::string& from, const std::string& to) noexcept {
-  return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  try {
+    return ::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                         MOVEFILE_REPLACE_EXISTING) != 0;
+  } catch (...) {
+    ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return false;
+  }
 }
 
 FileProblem RenameProblem(int systemError, const std::string& to) noexcept {
   // Windows answers "access denied" when the document's name belongs to a
   // folder; the folder is the reason a user can act on, so it is named.
-  const DWORD attributes = ::GetFileAttributesA(to.c_str());
-  if (systemError == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return FileProblem::Folder;
-  }
+  if (systemError == ERROR_ACCESS_DENIED && FolderExists(to)) return FileProblem::Folder;
   return FileProblemOf(systemError);
 }
 

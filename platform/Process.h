@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace lorvane::platform {
 
@@ -13,5 +15,11 @@ std::uint64_t ProcessId() noexcept;
 // process in the middle of a document. Does nothing where the system has no
 // such limit.
 void KeepRunningPastFileSizeLimit() noexcept;
+
+// The program's parameters, without its own name, as UTF-8 texts: on POSIX
+// systems the bytes of `argv` as they are; on Windows the wide command line,
+// so that a name in any script reaches the program whatever the system's
+// code page.
+std::vector<std::string> ProgramParameters(int argc, char** argv);
 
 }  // namespace lorvane::platform

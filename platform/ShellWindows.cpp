@@ -1,6 +1,7 @@
 // Opening targets on Windows through the shell's "open" verb, which starts
 // the program that the user's file associations name for the target.
 #include "platform/Shell.h"
+#include "platform/WideText.h"
 
 // windows.h first: the other Windows headers rely on its types.
 #include <windows.h>
@@ -17,8 +18,13 @@ OpenResult OpenWithDesktop(const std::string& target, std::chrono::milliseconds)
   const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   // The shell answers at once; above 32 is success, anything else means that
   // no program takes the target (no association, a missing file).
-  const auto result = reinterpret_cast<INT_PTR>(
-      ::ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  INT_PTR result = 0;
+  try {
+    result = reinterpret_cast<INT_PTR>(::ShellExecuteW(
+        nullptr, L"open", WideFromUtf8(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  } catch (...) {
+    // No memory for the target's name: nothing opened it.
+  }
   if (SUCCEEDED(com)) ::CoUninitialize();
   return result > 32 ? OpenResult::Opened : OpenResult::Refused;
 }

@@ -1,8 +1,10 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 #include <stdexcept>
 
+#include "platform/WideText.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
@@ -46,32 +48,33 @@ std::string NameOf(const std::string& entry) {
 // The test's own environment with `extra` put in, each replacing an entry of
 // the same name (names match without regard to case, as on Windows), as one
 // block of NUL-terminated entries.
-std::string EnvironmentBlock(const std::vector<std::string>& extra) {
+std::wstring EnvironmentBlock(const std::vector<std::string>& extra) {
   std::vector<std::string> entries;
-  if (char* block = ::GetEnvironmentStringsA(); block != nullptr) {
-    for (const char* entry = block; *entry != '\0'; entry += std::strlen(entry) + 1) {
-      entries.emplace_back(entry);
+  if (wchar_t* block = ::GetEnvironmentStringsW(); block != nullptr) {
+    for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+      entries.push_back(platform::Utf8FromWide(entry));
     }
-    ::FreeEnvironmentStringsA(block);
+    ::FreeEnvironmentStringsW(block);
   }
   for (const std::string& added : extra) {
     std::erase_if(entries, [&](const std::string& e) { return NameOf(e) == NameOf(added); });
     entries.push_back(added);
   }
-  std::string block;
+  std::wstring block;
   for (const std::string& entry : entries) {
-    block += entry;
-    block += '\0';
+    block += platform::WideFromUtf8(entry);
+    block += L'\0';
   }
-  block += '\0';
+  block += L'\0';
   return block;
 }
 
 // A handle that the child inherits.
 HANDLE OpenInheritable(const std::string& path, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  const HANDLE handle = ::CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = ::CreateFileW(platform::WideFromUtf8(path).c_str(), access,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
   return handle;
 }
@@ -99,21 +102,24 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   std::string commandLine;
   AppendQuoted(commandLine, program);
   for (const std::string& argument : arguments) AppendQuoted(commandLine, argument);
-  std::string environmentBlock = EnvironmentBlock(environment);
+  std::wstring environmentBlock = EnvironmentBlock(environment);
+  std::wstring wideCommandLine = platform::WideFromUtf8(commandLine);
 
   const HANDLE input = OpenInheritable("NUL", GENERIC_READ, OPEN_EXISTING);
   const HANDLE out = OpenInheritable(outPath, GENERIC_WRITE, CREATE_ALWAYS);
   const HANDLE err = OpenInheritable(errPath, GENERIC_WRITE, CREATE_ALWAYS);
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input;
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  const BOOL started = ::CreateProcessA(
-      program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, environmentBlock.data(),
-      workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &process);
+  const std::wstring wideFolder = platform::WideFromUtf8(workingFolder);
+  const BOOL started =
+      ::CreateProcessW(platform::WideFromUtf8(program).c_str(), wideCommandLine.data(), nullptr,
+                       nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, environmentBlock.data(),
+                       workingFolder.empty() ? nullptr : wideFolder.c_str(), &startup, &process);
   ::CloseHandle(input);
   ::CloseHandle(out);
   ::CloseHandle(err);
