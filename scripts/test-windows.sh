@@ -49,7 +49,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   wineserver -p
   timeout 60 wine cmd /c exit </dev/null >/dev/null 2>&1
   status=0
-  ctest --test-dir "$1" --output-on-failure --timeout 300 -L '^window$' || status=$?
+  ctest --test-dir "$1" --output-on-failure --timeout 300 -L "^window\$" || status=$?
   wineserver -k 2>/dev/null || true
   exit $status
 ' window-tests "$windows_build"
