@@ -35,10 +35,14 @@ conversion::ConversionOutcome ConvertAndOpen(const std::string& logPath,
       conversion::ConvertLog(logPath, options, progress, placement);
   if (outcome.Status != conversion::ConversionStatus::Converted) {
     messages.ShowMessage(FailureMessage(outcome), caption);
-  } else if (!shell.Open(conversion::OpenTarget(outcome.DocumentPath, options))) {
+    return outcome;
+  }
+  if (!shell.Open(conversion::OpenTarget(outcome.DocumentPath, options))) {
     // Without a program that opens it, the document is still worth finding.
     messages.ShowMessage(NotOpenedMessage(outcome.DocumentPath, options), caption);
   }
+  // Once the viewer has the document: the note explains what it lacks.
+  if (!outcome.Note.empty()) messages.ShowMessage(std::string(outcome.Note), caption);
   return outcome;
 }
 

@@ -25,7 +25,8 @@ std::string NotOpenedMessage(const std::string& documentPath,
 // Converts the log at `logPath` and then, on success, opens the document
 // (`StartGoogleEarthAfterConversion`) or its folder through `shell`; on
 // failure shows the outcome's one message with `caption` and opens nothing.
-// When the desktop does not open the document, says so and where it is.
+// When the desktop does not open the document, says so and where it is; a
+// note of the outcome (a log without a date for time stamps) is shown last.
 // Returns the outcome.
 conversion::ConversionOutcome ConvertAndOpen(const std::string& logPath,
                                              const options::ConversionOptions& options,

@@ -43,7 +43,7 @@ using options::ConversionOptions;
 
 // In menu order. A submenu takes its place in the Options menu where its
 // first item comes.
-inline constexpr std::array<OptionMenuItem, 16> kOptionMenuItems{{
+inline constexpr std::array<OptionMenuItem, 18> kOptionMenuItems{{
     {"displayGPSnofixpositionsintraces", "display \"GPS no fix positions\" in traces",
      OptionSubmenu::None, OptionItemKind::Toggle,
      &ConversionOptions::DisplayGPSNoFixPositionsInTraces},
@@ -79,6 +79,10 @@ inline constexpr std::array<OptionMenuItem, 16> kOptionMenuItems{{
      OptionItemKind::Toggle, &ConversionOptions::StartGoogleEarthAfterConversion, true},
     {"readallsatellitesystems1", "read all satellite systems (GN, GL, GA, GB, ...)",
      OptionSubmenu::None, OptionItemKind::Toggle, &ConversionOptions::AllSatelliteSystems},
+    {"timestamps1", "time stamps for Google Earth's time slider", OptionSubmenu::None,
+     OptionItemKind::Toggle, &ConversionOptions::TimeStamps},
+    {"subsecondpositions1", "a position for every fix (receivers faster than 1 Hz)",
+     OptionSubmenu::None, OptionItemKind::Toggle, &ConversionOptions::SubSecondPositions},
 }};
 
 // The rest of the menu bar.

@@ -2,7 +2,8 @@
 # The whole-run benchmark: generates NMEA logs of 20,000, 80,000 and 200,000
 # epochs, converts each with lorvane-convert and with Debian's gpsbabel as
 # the reference, and measures the floor (reading the log and writing a file
-# of the document's size) in the same run. Prints, per log: seconds (median
+# of the document's size) in the same run; then converts the largest log
+# with time stamps and sub-second positions, beside the same log without. Prints, per log: seconds (median
 # of the runs), MB/s of log read, peak memory, output size, the time ratio
 # gpsbabel / Lorvane and Lorvane's time as a multiple of the floor; then the
 # targets and whether this run met them.
@@ -133,6 +134,45 @@ while read -r epochs l_sec l_kb g_sec f_sec; do
 done <"$work_dir/summary.$$"
 rm -f "$work_dir/summary.$$" "$work_dir/time.out" "$work_dir/stderr.out" \
   "$work_dir/lorvane.txt" "$work_dir/gpsbabel.txt" "$work_dir/floor.txt"
+
+# Time in the document: the largest log with time stamps and a position for
+# every fix, beside the same log with them off, run in turn.
+time_log="$work_dir/drive-$largest.nmea"
+time_out="$time_log.kml"
+: >"$work_dir/time-off.txt"
+: >"$work_dir/time-on.txt"
+for ((run = 1; run <= runs; run++)); do
+  measure_once "$time_out" "$converter" --defaults --quiet "$time_log" >>"$work_dir/time-off.txt"
+  off_bytes=$(stat -c %s "$time_out")
+  measure_once "$time_out" "$converter" --defaults --quiet --option TimeStamps=on \
+    --option SubSecondPositions=on "$time_log" >>"$work_dir/time-on.txt"
+  on_bytes=$(stat -c %s "$time_out")
+done
+rm -f "$time_out"
+time_log_bytes=$(stat -c %s "$time_log")
+echo
+echo "$largest epochs, time stamps and sub-second positions, seconds of each run:" \
+  "off $(cut -d' ' -f1 "$work_dir/time-off.txt" | xargs), on $(cut -d' ' -f1 "$work_dir/time-on.txt" | xargs)"
+echo "| Epochs | Options | Lorvane s | Lorvane MB/s | Lorvane peak MiB | Lorvane output MB |"
+echo "|---:|---|---:|---:|---:|---:|"
+for state in off on; do
+  t_sec=$(cut -d' ' -f1 "$work_dir/time-$state.txt" | median)
+  t_kb=$(cut -d' ' -f2 "$work_dir/time-$state.txt" | maximum)
+  t_bytes=$off_bytes
+  [[ $state == on ]] && t_bytes=$on_bytes
+  awk -v e="$largest" -v o="$state" -v lb="$time_log_bytes" -v s="$t_sec" -v k="$t_kb" -v d="$t_bytes" \
+    'BEGIN { printf "| %d | TimeStamps, SubSecondPositions %s | %.3f | %.0f | %.1f | %.1f |\n",
+      e, o, s, lb / 1e6 / s, k / 1024, d / 1e6 }'
+  printf '%s %s\n' "$t_sec" "$t_kb" >"$work_dir/time-$state.summary"
+done
+read -r off_sec off_kb <"$work_dir/time-off.summary"
+read -r on_sec on_kb <"$work_dir/time-on.summary"
+time_ratio=$(awk -v a="$on_sec" -v b="$off_sec" 'BEGIN { printf "%.2f", a / b }')
+on_peak=$(awk -v k="$on_kb" 'BEGIN { printf "%.1f", k / 1024 }')
+echo "Target: $largest epochs with time stamps and sub-second positions at most 1.3x the time without: ${time_ratio}x, $(verdict "$time_ratio <= 1.3")"
+echo "Target: $largest epochs with time stamps and sub-second positions peak memory under 32 MiB: $on_peak MiB, $(verdict "$on_peak < 32")"
+rm -f "$work_dir"/time-off.* "$work_dir"/time-on.* "$work_dir/time.out" "$work_dir/stderr.out"
+echo
 
 # The window, when this build has it: its conversion of the 80,000-epoch log
 # through the command-line start, on a virtual display.

@@ -24,6 +24,10 @@ std::string NotOpenedText(const std::string& target, platform::OpenResult result
                        : ": not opened: no program here opens it\n");
 }
 
+std::string NoteText(const std::string& logPath, const conversion::ConversionOutcome& outcome) {
+  return logPath + ": note: " + std::string(outcome.Note) + '\n';
+}
+
 std::string FailureText(const std::string& logPath, const conversion::ConversionOutcome& outcome) {
   std::string text = logPath + ": " + std::string(outcome.Message) + '\n';
   const std::string reason = conversion::ReasonLine(outcome, kReadAllTalkers);
@@ -64,6 +68,7 @@ int RunConversions(const CommandLine& command, std::ostream& out, std::ostream& 
   hooks.Report = [&](std::size_t index, const conversion::ConversionOutcome& outcome) {
     if (outcome.Status == conversion::ConversionStatus::Converted) {
       display.Print(out, outcome.DocumentPath + '\t' + std::to_string(outcome.Count) + '\n');
+      if (!outcome.Note.empty()) display.Print(err, NoteText(command.Logs[index], outcome));
       if (command.Open) {
         const std::string target = conversion::OpenTarget(outcome.DocumentPath, options);
         const platform::OpenResult opened = platform::OpenWithDesktop(target);

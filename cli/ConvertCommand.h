@@ -26,6 +26,10 @@ options::ConversionOptions EffectiveOptions(const CommandLine& command);
 // where the reason is known, the reason on a second line, indented.
 std::string FailureText(const std::string& logPath, const conversion::ConversionOutcome& outcome);
 
+// What stderr shows for a log that converted with a note (a log without a
+// date when time stamps were asked for): "log: note: ...".
+std::string NoteText(const std::string& logPath, const conversion::ConversionOutcome& outcome);
+
 // What stderr shows for a document (or folder) that --open handed to the
 // desktop in vain: where it is, and that nothing opened it.
 std::string NotOpenedText(const std::string& target, platform::OpenResult result);

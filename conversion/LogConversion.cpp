@@ -58,6 +58,10 @@ ConversionOutcome ConvertLog(const std::string& logPath, const options::Conversi
     return outcome;
   }
   outcome.Status = ConversionStatus::Converted;
+  // Without a date the document is what it would be without time stamps
+  // but for its form: worth a word, so that the missing time slider is no
+  // surprise.
+  if (options.TimeStamps && census && !census->DateSeen) outcome.Note = kNoDateNote;
   return outcome;
 }
 

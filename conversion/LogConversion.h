@@ -15,6 +15,9 @@ namespace lorvane::conversion {
 inline constexpr std::string_view kNoNaviLogDataMessage = "Error: No Navi Log data found in file.";
 inline constexpr std::string_view kNoNmeaDataMessage = "Error: No NMEA data found in file.";
 inline constexpr std::string_view kParsingErrorMessage = "Error: error when parsing data";
+// Said once after a conversion with time stamps of a log that gave no date.
+inline constexpr std::string_view kNoDateNote =
+    "No time stamps: the log holds no date (no RMC sentence gave one).";
 
 enum class ConversionStatus {
   Converted,  // the document is in place; Count is above 0
@@ -36,6 +39,9 @@ struct ConversionOutcome {
   // The log holds RMC or GGA sentences of other talkers only, which the
   // option AllSatelliteSystems would read.
   bool OtherTalkersOnly = false;
+  // What the user should know about a document that was written: empty, or
+  // kNoDateNote. Not a failure.
+  std::string_view Note;
 };
 
 // The second line of the outcome's message: its reason, completed for a log
@@ -53,8 +59,9 @@ bool IsNaviLogPath(std::string_view logPath) noexcept;
 
 // Converts the log with the converter that its path picks and reports the
 // outcome. Never throws for a failed conversion.
-ConversionOutcome ConvertLog(const std::string& logPath, const options::ConversionOptions& options,
-                             const nmea::ProgressCallback& progress = {},
-                             const placement::PlacementSystem& placement = placement::SystemPlacement());
+ConversionOutcome ConvertLog(
+    const std::string& logPath, const options::ConversionOptions& options,
+    const nmea::ProgressCallback& progress = {},
+    const placement::PlacementSystem& placement = placement::SystemPlacement());
 
 }  // namespace lorvane::conversion

@@ -5,7 +5,9 @@
 // without a fix; half of the inputs (chosen by a hash of their bytes, so
 // that a finding replays) are converted with every option turned around
 // instead, which hides the positions without a fix: then there may be fewer
-// placemarks than positions, never more.
+// placemarks than positions, never more. That half also has time stamps:
+// its top folder is a Document, and a third track, the track with time, has
+// as many times as places and as many values in each of its data arrays.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -78,6 +80,28 @@ struct Converted {
   int trackPoints[2] = {};  // of the plain and the profile track
 };
 
+// The points of the track with time, which must list as many times as places
+// and as many values in each data array.
+int TimedTrackPoints(const xmlNode* placemark) {
+  const auto tracks = fuzz::ChildElements(placemark, "Track");
+  Require(tracks.size() == 1, "the track with time has not one gx:Track");
+  const int whens = static_cast<int>(fuzz::ChildElements(tracks.front(), "when").size());
+  const int places = static_cast<int>(fuzz::ChildElements(tracks.front(), "coord").size());
+  Require(whens == places && whens > 0, "the track with time has " + std::to_string(whens) +
+                                            " times for " + std::to_string(places) + " places");
+  const auto data = fuzz::ChildElements(tracks.front(), "ExtendedData");
+  Require(data.size() == 1, "the track with time has not one ExtendedData");
+  const auto schemaData = fuzz::ChildElements(data.front(), "SchemaData");
+  Require(schemaData.size() == 1, "the track with time has not one SchemaData");
+  const auto arrays = fuzz::ChildElements(schemaData.front(), "SimpleArrayData");
+  Require(arrays.size() == 5, "the track with time has not five data arrays");
+  for (const xmlNode* array : arrays) {
+    Require(static_cast<int>(fuzz::ChildElements(array, "value").size()) == whens,
+            "a data array of the track with time has not one value per point");
+  }
+  return whens;
+}
+
 // The points of a track: its coordinates are tuples apart by white space.
 int TrackPoints(const xmlNode* track) {
   const auto lines = fuzz::ChildElements(track, "LineString");
@@ -103,7 +127,7 @@ Converted Convert(const fuzz::FuzzWorkspace& workspace, const options::Conversio
 
   const fuzz::DocumentTree tree(document);
   Require(tree.Problem().empty(), "the document is not well-formed XML: " + tree.Problem());
-  const auto tops = fuzz::ChildElements(tree.Root(), "Folder");
+  const auto tops = fuzz::ChildElements(tree.Root(), options.TimeStamps ? "Document" : "Folder");
   Require(tops.size() == 1, "the document has not one top folder");
   const xmlNode* positions = fuzz::ChildNamed(tops.front(), "Folder", "Positions");
   Require(positions != nullptr, "the document has no Positions folder");
@@ -117,9 +141,16 @@ Converted Convert(const fuzz::FuzzWorkspace& workspace, const options::Conversio
           "the document has an empty Waypoints folder");
 
   const auto tracks = fuzz::ChildElements(tops.front(), "Placemark");
-  Require(tracks.size() == 2, "the document has not two tracks");
+  // The track with time comes only with time stamps, and only when a
+  // position had one.
+  Require(tracks.size() == 2 || (options.TimeStamps && tracks.size() == 3),
+          "the document has not two tracks, or three with time stamps");
   converted.trackPoints[0] = TrackPoints(tracks[0]);
   converted.trackPoints[1] = TrackPoints(tracks[1]);
+  if (tracks.size() == 3) {
+    Require(TimedTrackPoints(tracks[2]) <= converted.trackPoints[0],
+            "the track with time has more points than the tracks");
+  }
 
   const std::vector<std::string> names = workspace.Names();
   for (const std::string& name : names) {

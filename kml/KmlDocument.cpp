@@ -70,7 +70,14 @@ void KmlDocument::AppendFile(const platform::ScratchFile& file) {
 std::unique_ptr<SpillStore> KmlDocument::PlaceRegion(std::uint64_t offset) {
   if (regionPlaced_ || written_ > 0 || offset < Size()) return nullptr;
   regionPlaced_ = true;
+  regionOffset_ = offset;
   return std::make_unique<DocumentRegion>(*this, offset);
+}
+
+void KmlDocument::PadUpToRegion() {
+  if (regionPlaced_ && Size() < regionOffset_) {
+    buffer_.append(static_cast<std::size_t>(regionOffset_ - Size()), ' ');
+  }
 }
 
 void KmlDocument::AdoptRegion(std::uint64_t offset, std::uint64_t length) {

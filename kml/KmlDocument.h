@@ -38,6 +38,12 @@ class KmlDocument final : public KmlTarget {
   // long, moved otherwise. Appends go on after them.
   void AdoptRegion(std::uint64_t offset, std::uint64_t length);
 
+  // Appends blanks up to the offset of the region that waits, when what was
+  // appended falls short of it, so that the region need not move. Only for
+  // a document whose readers take blanks there as nothing (between
+  // elements). Does nothing without a region or when the head reaches it.
+  void PadUpToRegion();
+
   // Writes what is buffered and puts the document in place; returns the path
   // it now has.
   const std::string& Commit();
@@ -52,6 +58,7 @@ class KmlDocument final : public KmlTarget {
   std::string buffer_;
   std::uint64_t written_ = 0;  // bytes of the document in the file
   bool regionPlaced_ = false;
+  std::uint64_t regionOffset_ = 0;
   platform::ReplacingOutputFile file_;
 };
 

@@ -12,4 +12,9 @@ namespace lorvane::kml {
 void WriteLookAt(KmlTarget& target, std::string_view longitude, std::string_view latitude,
                  std::string_view range);
 
+// The same view with its elements in the order of KML 2.2 (heading, tilt,
+// range), for documents that declare it.
+void WriteKml22LookAt(KmlTarget& target, std::string_view longitude, std::string_view latitude,
+                      std::string_view range);
+
 }  // namespace lorvane::kml

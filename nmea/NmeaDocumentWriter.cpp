@@ -50,10 +50,12 @@ void WriteTrackTail(kml::KmlTarget& track) {
   WriteKmlLine(track, "</Placemark>");
 }
 
-void WriteDocumentHead(kml::KmlTarget& document) {
+// With time stamps the top folder is a Document, the one container that may
+// hold the Schema of the track's data arrays.
+void WriteDocumentHead(kml::KmlTarget& document, bool timeStamps) {
   WriteKmlLine(document, kml::kXmlDeclaration);
-  WriteKmlLine(document, kml::kKmlStartTag);
-  WriteKmlLine(document, "<Folder>");
+  WriteKmlLine(document, timeStamps ? kml::kKml22StartTag : kml::kKmlStartTag);
+  WriteKmlLine(document, timeStamps ? "<Document>" : "<Folder>");
   WriteKmlLine(document, "<name>GPS-Track by Lorvane</name>");
   WriteKmlLine(document, "<open>1</open>");
 }
@@ -64,31 +66,52 @@ void WriteWaypointsHead(kml::KmlTarget& waypoints) {
   WriteKmlLine(waypoints, "<open>0</open>");
 }
 
+// With time stamps in the order of KML 2.2: visibility before open, and the
+// address in a Link (Url is its older name).
 void WriteNetworkLink(kml::KmlTarget& document, const options::ConversionOptions& options) {
+  const bool kml22 = options.TimeStamps;
   WriteKmlLine(document, "<NetworkLink>");
   WriteKmlLine(document, "<name>OpenStreetMap layer</name>");
+  if (kml22 && !options.DisplayOpenStreetMapLayer) {
+    WriteKmlLine(document, "<visibility>0</visibility>");
+  }
   WriteKmlLine(document, "<open>0</open>");
-  if (!options.DisplayOpenStreetMapLayer) WriteKmlLine(document, "<visibility>0</visibility>");
+  if (!kml22 && !options.DisplayOpenStreetMapLayer) {
+    WriteKmlLine(document, "<visibility>0</visibility>");
+  }
   WriteKmlLine(document, "<description><![CDATA[This layer shows the free map data of <a href=\"" +
                              std::string(kOpenStreetMapSiteUrl) + "\">" +
                              std::string(kOpenStreetMapSiteHost) + "</a>.]]></description>");
-  WriteKmlLine(document, "<Url>");
+  WriteKmlLine(document, kml22 ? "<Link>" : "<Url>");
   WriteKmlLine(document, "<href>" + std::string(kMapLayerServiceUrl) +
                              "/osm/OpenStreetMapLayerForGoogleEarth.php4?Color=bbffffff&amp;"
                              "BaseSide=" +
                              std::string(kTileServerHost) + "&amp;</href>");
   WriteKmlLine(document, "<viewRefreshMode>onStop</viewRefreshMode>");
   WriteKmlLine(document, "<viewRefreshTime>1</viewRefreshTime>");
-  WriteKmlLine(document, "</Url>");
+  WriteKmlLine(document, kml22 ? "</Link>" : "</Url>");
   WriteKmlLine(document, "</NetworkLink>");
 }
 
-// What stands between the document's head and its positions.
-void WritePositionsOpening(kml::KmlTarget& document, std::string_view statistics) {
+// What stands between the document's head and its positions: the
+// statistics, and with time stamps the view over the whole drive and the
+// Schema of the track's data arrays.
+void WritePositionsOpening(kml::KmlTarget& document, std::string_view statistics,
+                           const options::ConversionOptions& options, const DriveSpan& drive) {
   WriteKmlLine(document, "<description><![CDATA[" + std::string(statistics) + "]]></description>");
+  if (options.TimeStamps) {
+    std::string view;
+    drive.AppendView(view);
+    WriteKmlLine(document, view);
+    WriteTrackSchema(document, options);
+  }
   WriteKmlLine(document, "<Folder>");
   WriteKmlLine(document, "<name>Positions</name>");
 }
+
+// Room kept for the view over the whole drive to grow in once the positions
+// have their place: its range and the digits of its middle.
+constexpr std::uint64_t kDriveViewRoom = 48;
 
 // Counts the bytes that a document would receive.
 class KmlByteCount final : public kml::KmlTarget {
@@ -114,7 +137,7 @@ NmeaDocumentWriter::NmeaDocumentWriter(const std::string& documentPath,
       positions_(options, std::move(decimalSeparator)) {
   WriteTrackHead(positions_.PlainTrackSection, true, options.HeightRepresentsVelocity);
   WriteTrackHead(positions_.ProfileTrackSection, false, options.HeightRepresentsVelocity);
-  WriteDocumentHead(document_);
+  WriteDocumentHead(document_, options.TimeStamps);
   WriteWaypointsHead(waypoints_);
   headLength_ = document_.Size();
   // Asked on the thread that writes the positions, which alone touches them.
@@ -142,13 +165,19 @@ std::optional<std::uint64_t> NmeaDocumentWriter::GuessPositionsStart() const {
   const PositionTotals guess{scaled(sofar.Count), scaled(sofar.SatellitesUsedSum),
                              scaled(sofar.SatellitesSeenSum), sofar.HdopSum * scale};
   KmlByteCount opening;
-  WritePositionsOpening(opening, StatisticsText(guess, positions_.DecimalSeparator, logPath_));
-  return headLength_ + opening.Count();
+  WritePositionsOpening(opening, StatisticsText(guess, positions_.DecimalSeparator, logPath_),
+                        options_, positions_.Drive);
+  // The view over the whole drive grows with the drive, a few characters at
+  // most: room is kept for it, and Finish fills what is left with blanks.
+  const std::uint64_t viewRoom = options_.TimeStamps ? kDriveViewRoom : 0;
+  return headLength_ + opening.Count() + viewRoom;
 }
 
 kml::WrittenDocument NmeaDocumentWriter::Finish(std::int32_t waypointCount) {
   WritePositionsOpening(document_,
-                        StatisticsText(positions_.Totals(), positions_.DecimalSeparator, logPath_));
+                        StatisticsText(positions_.Totals(), positions_.DecimalSeparator, logPath_),
+                        options_, positions_.Drive);
+  if (options_.TimeStamps) document_.PadUpToRegion();
   WriteTrackTail(positions_.PlainTrackSection);
   WriteTrackTail(positions_.ProfileTrackSection);
   WriteKmlLine(waypoints_, "</Folder>");
@@ -157,10 +186,11 @@ kml::WrittenDocument NmeaDocumentWriter::Finish(std::int32_t waypointCount) {
   WriteKmlLine(document_, "</Folder>");
   positions_.PlainTrackSection.CopyTo(document_);
   positions_.ProfileTrackSection.CopyTo(document_);
+  if (positions_.TimedTrack) positions_.TimedTrack->CopyTo(document_);
   if (waypointCount > 0) waypoints_.CopyTo(document_);
 
   WriteNetworkLink(document_, options_);
-  WriteKmlLine(document_, "</Folder>");
+  WriteKmlLine(document_, options_.TimeStamps ? "</Document>" : "</Folder>");
   WriteKmlLine(document_, kml::kKmlEndTag);
   return {positions_.PositionCount, document_.Commit()};
 }

@@ -34,6 +34,11 @@
 //   waypoints section; the tracks go to scratch files of their own. Finish
 //   runs on the reading thread once the pipeline has drained, when no other
 //   thread writes anything.
+// - With TimeStamps the head ends in the view over the whole drive, which
+//   grows with the drive after the guess: the guess keeps a little room for
+//   it, and Finish fills what is left of that room with blanks
+//   (KmlDocument::PadUpToRegion), so that a drive that grew by a digit or
+//   two costs no move.
 // - Finish writes the real statistics after the head (in memory), then
 //   KmlDocument::AdoptRegion writes the head at offset 0. When the head's real
 //   length equals G, the positions are already where they belong (the usual

@@ -91,6 +91,11 @@ void AppendSatelliteViewCell(std::string& out, PositionOutput& output, const Pos
   kml::AppendPercentEncoded(out, record.Latitude);
   out += "&time=";
   kml::AppendPercentEncoded(out, record.Time);
+  // The page shows the day too, where the document has time stamps.
+  if (output.Options.TimeStamps && record.Date.Known()) {
+    out += "&date=";
+    AppendDate(out, record.Date);
+  }
   // Always km/h, whatever unit the table shows.
   out += "&velocity=";
   AppendOneDecimal(out, speedKmh, output.DecimalSeparator);

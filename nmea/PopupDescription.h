@@ -21,9 +21,10 @@ struct PopupValues {
 // the satellite-view cell (empty without satellites or with that option off).
 // Texts from the log land HTML-escaped, or percent-encoded inside the two
 // satellite-view addresses; a "]]>" that could still arise is split across
-// two CDATA sections. The options and the decimal separator are those of
-// `output`, whose buffers it uses. Never fails on bad values; only running
-// out of memory throws.
+// two CDATA sections. With TimeStamps the satellite-view address gives the
+// position's date too (date=YYYY-MM-DD), where it has one. The options and the decimal separator
+// are those of `output`, whose buffers it uses. Never fails on bad values; only running out of
+// memory throws.
 void AppendPopupDescription(std::string& out, PositionOutput& output, const PositionRecord& record,
                             const PopupValues& values);
 

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "kml/KmlSection.h"
+#include "nmea/DriveSpan.h"
 #include "nmea/Statistics.h"
+#include "nmea/TrackWithTime.h"
 #include "options/ConversionOptions.h"
 
 namespace lorvane::nmea {
@@ -15,7 +18,9 @@ namespace lorvane::nmea {
 // out from. One thread at a time writes through it.
 struct PositionOutput {
   PositionOutput(const options::ConversionOptions& options, std::string decimalSeparator)
-      : Options(options), DecimalSeparator(std::move(decimalSeparator)) {}
+      : Options(options), DecimalSeparator(std::move(decimalSeparator)) {
+    if (options.TimeStamps) TimedTrack = std::make_unique<TrackWithTime>();
+  }
   PositionOutput(const PositionOutput&) = delete;
   PositionOutput& operator=(const PositionOutput&) = delete;
 
@@ -28,6 +33,10 @@ struct PositionOutput {
   // tracks are not trimmed.
   kml::KmlSection PlainTrackSection{false};
   kml::KmlSection ProfileTrackSection{false};
+  // With TimeStamps only: the track with time, and where and when the drawn
+  // positions lie, for the view over the whole drive.
+  std::unique_ptr<TrackWithTime> TimedTrack;
+  DriveSpan Drive;
 
   std::int32_t PositionCount = 0;
   // Wider than the counts they add up, so that no log can make them wrap.
@@ -43,6 +52,8 @@ struct PositionOutput {
   std::string PlacemarkText;
   std::string CoordinatesText;  // the icon's "longitude,latitude,elevation"
   std::string SatelliteList;
+  std::string TimeStampText;  // "YYYY-MM-DDThh:mm:ssZ", empty without one
+  std::string TrackCoordinates;
 
   PositionTotals Totals() const noexcept {
     return {PositionCount, SatellitesUsedSum, SatellitesSeenSum, HdopSum};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "kml/KmlEscaping.h"
@@ -68,12 +69,15 @@ DerivedValues DeriveValues(const options::ConversionOptions& options,
 struct CoordinateReading {
   bool HasFix;
   bool HasAnyCoordinate;
+  double Longitude;
+  double Latitude;
 };
 
 CoordinateReading ReadCoordinates(const PositionRecord& record) noexcept {
-  const bool longitude = lognumbers::ParseDecimal(record.Longitude) != 0.0;
-  const bool latitude = lognumbers::ParseDecimal(record.Latitude) != 0.0;
-  return {longitude && latitude, longitude || latitude};
+  const double longitude = lognumbers::ParseDecimal(record.Longitude);
+  const double latitude = lognumbers::ParseDecimal(record.Latitude);
+  return {longitude != 0.0 && latitude != 0.0, longitude != 0.0 || latitude != 0.0, longitude,
+          latitude};
 }
 
 // `count` characters of `text` from `start`, fewer at its end, none beyond.
@@ -139,16 +143,36 @@ void WriteDescription(PositionOutput& output, const PositionRecord& record,
   WriteKmlLine(output.PositionsSection, text);
 }
 
+constexpr std::string_view kStyleUrl = "<styleUrl>root://styles#default</styleUrl>";
+
 // The view, the start of the icon style with its colour, and the satellite
-// sums, which grow only once that much of the placemark stands.
+// sums, which grow only once that much of the placemark stands. A document
+// with time stamps follows the order of KML 2.2: longitude before latitude,
+// then the time stamp (when the position has one), then the style's
+// address before the style.
 void WriteViewAndColour(PositionOutput& output, const PositionRecord& record,
                         const DerivedValues& values, std::string& text) {
   text.clear();
-  text += "<LookAt><latitude>";
-  kml::AppendXmlEscaped(text, record.Latitude);
-  text += "</latitude><longitude>";
-  kml::AppendXmlEscaped(text, record.Longitude);
-  text += "</longitude><range>500</range></LookAt><Style><IconStyle>";
+  if (output.Options.TimeStamps) {
+    text += "<LookAt><longitude>";
+    kml::AppendXmlEscaped(text, record.Longitude);
+    text += "</longitude><latitude>";
+    kml::AppendXmlEscaped(text, record.Latitude);
+    text += "</latitude><range>500</range></LookAt>";
+    if (!output.TimeStampText.empty()) {
+      text += "<TimeStamp><when>";
+      text += output.TimeStampText;
+      text += "</when></TimeStamp>";
+    }
+    text += kStyleUrl;
+    text += "<Style><IconStyle>";
+  } else {
+    text += "<LookAt><latitude>";
+    kml::AppendXmlEscaped(text, record.Latitude);
+    text += "</latitude><longitude>";
+    kml::AppendXmlEscaped(text, record.Longitude);
+    text += "</longitude><range>500</range></LookAt><Style><IconStyle>";
+  }
   text += ColourText(record.SatellitesUsed);
   WriteKmlLine(output.PositionsSection, text);
 
@@ -190,9 +214,9 @@ void AppendCoordinates(std::string& text, const PositionRecord& record, std::int
 
 void WritePoint(PositionOutput& output, std::string_view coordinates, std::string& text) {
   text.clear();
-  text +=
-      "<styleUrl>root://styles#default</styleUrl><Point><extrude>1</extrude>"
-      "<altitudeMode>relativeToGround</altitudeMode><coordinates>";
+  // With time stamps the style's address stands before the style.
+  if (!output.Options.TimeStamps) text += kStyleUrl;
+  text += "<Point><extrude>1</extrude><altitudeMode>relativeToGround</altitudeMode><coordinates>";
   text += coordinates;
   text += "</coordinates></Point>";
   WriteKmlLine(output.PositionsSection, text);
@@ -224,6 +248,66 @@ void AppendTrackPoint(kml::KmlTarget& track, std::string& coordinates) {
   WriteKmlLine(track, coordinates);
 }
 
+// The moment of the position when it has a date and a time that a clock
+// shows; its time stamp text then goes into `stamp`, which stays empty
+// otherwise.
+std::optional<Moment> ReadMoment(const PositionRecord& record, std::string& stamp) {
+  stamp.clear();
+  if (!record.Date.Known()) return std::nullopt;
+  const std::optional<std::uint64_t> timeOfDay = ReadTimeOfDay(record.Time);
+  if (!timeOfDay) return std::nullopt;
+  AppendTimeStamp(stamp, record.Date, record.Time);
+  const CalendarDate& date = record.Date;
+  return Moment{date.Year * 10000LL + date.Month * 100 + date.Day, *timeOfDay};
+}
+
+// The mean signal of the satellites used in the fix that reported one.
+std::optional<double> MeanSnrOfUsed(const PositionRecord& record) noexcept {
+  const std::size_t count = std::min(static_cast<std::size_t>(std::max(record.SatelliteCount, 0)),
+                                     record.SatelliteTable.size());
+  std::int64_t sum = 0;
+  std::int64_t used = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const SatelliteEntry& satellite = record.SatelliteTable[i];
+    // A signal of 0 is an empty field: the satellite is not tracked.
+    if (satellite.Snr <= 0 || satellite.Prn < 0 ||
+        static_cast<std::size_t>(satellite.Prn) >= record.UsedPrnSet.size() ||
+        !record.UsedPrnSet[static_cast<std::size_t>(satellite.Prn)]) {
+      continue;
+    }
+    sum += satellite.Snr;
+    ++used;
+  }
+  if (used == 0) return std::nullopt;
+  return static_cast<double>(sum) / static_cast<double>(used);
+}
+
+// A drawn position in the document's time: it widens the view over the whole
+// drive, and a position on the tracks that has a time stamp joins the track
+// with time.
+void AddToTimedOutput(PositionOutput& output, const PositionRecord& record,
+                      const DerivedValues& values, const CoordinateReading& place,
+                      const std::optional<Moment>& moment, bool onTracks) {
+  output.Drive.AddPlace(place.Longitude, place.Latitude);
+  if (!moment) return;
+  output.Drive.AddMoment(*moment, output.TimeStampText);
+  if (!onTracks) return;
+  std::string& coordinates = output.TrackCoordinates;
+  coordinates.clear();
+  kml::AppendXmlEscaped(coordinates, record.Longitude);
+  coordinates += ' ';
+  kml::AppendXmlEscaped(coordinates, record.Latitude);
+  coordinates += ' ';
+  kml::AppendInteger(coordinates, values.IconElevation);
+  TrackValues trackValues;
+  trackValues.Speed = DisplaySpeed(output.Options, values.SpeedKmh);
+  trackValues.Hdop = lognumbers::ReadStrictNumber(record.Hdop);
+  trackValues.SatellitesUsed = record.SatellitesUsed;
+  trackValues.SatellitesInView = std::max(values.SatellitesSeen, record.SatellitesUsed);
+  trackValues.MeanSnrOfUsed = MeanSnrOfUsed(record);
+  output.TimedTrack->Add(output.TimeStampText, coordinates, trackValues);
+}
+
 }  // namespace
 
 void WritePositionPlacemark(PositionOutput& output, PositionRecord& record) {
@@ -233,11 +317,12 @@ void WritePositionPlacemark(PositionOutput& output, PositionRecord& record) {
   output.LogBytesReached = record.LogBytesRead;
 
   ResolveCoordinates(record);
-  const auto [hasFix, hasAnyCoordinate] = ReadCoordinates(record);
+  const CoordinateReading place = ReadCoordinates(record);
+  const bool hasFix = place.HasFix;
   // No RMC or GGA sentence of that second had coordinates: the position is
   // counted but drawn nowhere, where a point at 0 deg, 0 deg would pull both
   // tracks to the Gulf of Guinea and back.
-  if (!hasAnyCoordinate) {
+  if (!place.HasAnyCoordinate) {
     ++output.PositionCount;
     return;
   }
@@ -246,16 +331,21 @@ void WritePositionPlacemark(PositionOutput& output, PositionRecord& record) {
   std::string& coordinates = output.CoordinatesText;
   coordinates.clear();
   AppendCoordinates(coordinates, record, values.IconElevation);
+  std::optional<Moment> moment;
+  if (output.Options.TimeStamps) moment = ReadMoment(record, output.TimeStampText);
 
-  if (hasFix || output.Options.DisplayGPSNoFixPositionsAsWaypoints) {
-    WritePlacemark(output, record, values, coordinates, text);
-  }
-  if (hasFix || output.Options.DisplayGPSNoFixPositionsInTraces) {
+  const bool asPlacemark = hasFix || output.Options.DisplayGPSNoFixPositionsAsWaypoints;
+  const bool onTracks = hasFix || output.Options.DisplayGPSNoFixPositionsInTraces;
+  if (asPlacemark) WritePlacemark(output, record, values, coordinates, text);
+  if (onTracks) {
     // The plain track lies on the ground; the profile track at the icon's height.
     text.clear();
     AppendCoordinates(text, record, 0);
     AppendTrackPoint(output.PlainTrackSection, text);
     AppendTrackPoint(output.ProfileTrackSection, coordinates);
+  }
+  if (output.Options.TimeStamps && (asPlacemark || onTracks)) {
+    AddToTimedOutput(output, record, values, place, moment, onTracks);
   }
   ++output.PositionCount;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nmea/SatelliteSystems.h"
+#include "nmea/TimeStamps.h"
 
 namespace lorvane::nmea {
 
@@ -72,6 +73,10 @@ struct PositionRecord {
   std::vector<SatelliteEntry> SatelliteTable;
   std::int32_t SatelliteCount = 0;
   std::bitset<kUsedPrnSetSize> UsedPrnSet;
+  // The date of the latest RMC sentence that had one, read only for time
+  // stamps: an epoch without an RMC sentence of its own, or with a broken
+  // date, has the day of the one before it. Unknown before the first.
+  CalendarDate Date;
 
   PositionRecord() { InViewOfSystem.fill(-1); }
 };

@@ -16,6 +16,9 @@ struct SentenceCensus {
   // talker is read ("$GNRMC", "$GNGGA"), upper-cased, each once, in the
   // order they first came; at most kMaxOtherTalkerTags of them.
   std::vector<std::string> OtherTalkerTags;
+  // Whether an RMC sentence gave a date. Read only for time stamps: a log
+  // without one gets none, and the user is told.
+  bool DateSeen = false;
 
   static constexpr std::size_t kMaxOtherTalkerTags = 8;
 };

@@ -9,6 +9,7 @@
 
 #include "kml/NumberWriting.h"
 #include "lognumbers/NumberReading.h"
+#include "nmea/EpochTime.h"
 #include "nmea/FieldCutting.h"
 #include "nmea/NmeaCoordinate.h"
 #include "nmea/WaypointPlacemark.h"
@@ -101,19 +102,6 @@ void TakeCoordinates(std::string_view& rest, PositionRecord& record) {
   record.CoordinatesRaw = true;
 }
 
-// hhmmss (or hhmmss.ss) as hh:mm:ss into `time`: a colon before the last
-// four characters, then one before the last two, each at the front when the
-// text is shorter. So 2359 gives ":23:59" and an empty field "::".
-void WriteTimeText(std::string_view rest, std::string& time) {
-  const std::size_t comma = rest.find(',');
-  const std::size_t point = rest.find('.');
-  std::size_t end = comma == std::string_view::npos ? 0 : comma;
-  if (point != std::string_view::npos && point < comma) end = point;
-  Keep(time, rest.substr(0, end));
-  time.insert(time.size() < 4 ? 0 : time.size() - 4, 1, ':');
-  time.insert(time.size() < 2 ? 0 : time.size() - 2, 1, ':');
-}
-
 // The system of the talker of `sentence` ("$GLGSV,..." gives GLONASS).
 SatelliteSystem TalkerSystem(std::string_view sentence) noexcept {
   return sentence.size() >= 3 ? SystemOfTalker(sentence[1], sentence[2]) : SatelliteSystem::Other;
@@ -179,7 +167,7 @@ void AdvanceEpoch(ConversionRun& run, std::string_view rest) {
   // Every RMC and GGA sentence comes here: the text is built in a buffer
   // that keeps its room, and taken only when the epoch changes.
   std::string& time = run.EpochTime;
-  WriteTimeText(rest, time);
+  WriteEpochTime(rest, time, run.Options.SubSecondPositions);
   // Whether an epoch is open is a flag of its own, so that a position at
   // 00:00:00 UTC is not merged into the next second.
   if (!record.EpochOpen) {
@@ -187,7 +175,7 @@ void AdvanceEpoch(ConversionRun& run, std::string_view rest) {
     record.Time.swap(time);
     return;
   }
-  if (time != record.Time) {
+  if (!SameEpochTime(time, record.Time)) {
     HandOverPosition(run);
     ResetPositionRecord(record);
     record.Time.swap(time);
@@ -206,6 +194,14 @@ void HandleRmc(ConversionRun& run) {
   CutField(rest);  // status: validity is judged from the coordinates later
   TakeCoordinates(rest, run.Record);
   Keep(run.Record.SpeedKnots, CutField(rest));
+  if (run.Options.TimeStamps) {
+    CutField(rest);  // course
+    // A broken date gives none: the epoch keeps the date of the RMC before.
+    if (const auto date = ReadNmeaDate(CutField(rest))) {
+      run.Record.Date = *date;
+      run.Census.DateSeen = true;
+    }
+  }
   NoteRecordSet(run.Record, "RMC", "RMC ");
 }
 
@@ -341,7 +337,7 @@ void HandleWpl(ConversionRun& run) {
   // a checksum there is no telling where the name ends: it stays empty.
   const std::size_t star = rest.find('*');
   if (star != std::string_view::npos) waypoint.Name = rest.substr(0, star);
-  WriteWaypointPlacemark(run.WaypointsSection, waypoint);
+  WriteWaypointPlacemark(run.WaypointsSection, waypoint, run.Options.TimeStamps);
 }
 
 }  // namespace lorvane::nmea

@@ -11,11 +11,14 @@
 namespace lorvane::nmea {
 
 // The time text of `rest` (the sentence from its time field on) as hh:mm:ss,
-// fractions dropped. Opens the run's first epoch; a time that differs from
-// the open epoch's finishes that epoch: it is written (HandOverPosition), the
-// record is reset, and the new time opens the next one.
+// fractions dropped unless SubSecondPositions keeps them (see
+// WriteEpochTime). Opens the run's first epoch; a time that differs from the
+// open epoch's (SameEpochTime) finishes that epoch: it is written
+// (HandOverPosition), the record is reset, and the new time opens the next
+// one.
 void AdvanceEpoch(ConversionRun& run, std::string_view rest);
 
+// With TimeStamps, HandleRmc also reads the date into the record.
 void HandleRmc(ConversionRun& run);
 void HandleGga(ConversionRun& run);
 void HandleGsv(ConversionRun& run);

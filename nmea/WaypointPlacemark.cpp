@@ -45,17 +45,34 @@ void WriteTargetStyles(kml::KmlTarget& section) {
   WriteKmlLine(section, "</Style>");
 }
 
+// The target icon, larger when the waypoint is highlighted, as one style map
+// of its own.
+void WriteInlineTargetStyles(kml::KmlTarget& section) {
+  const std::string icon = "<Icon><href>" + std::string(kTargetIconUrl) + "</href></Icon>";
+  WriteKmlLine(section, "<StyleMap>");
+  WriteKmlLine(section, "<Pair><key>normal</key><Style><IconStyle><scale>1.2</scale>" + icon +
+                            "</IconStyle></Style></Pair>");
+  WriteKmlLine(section, "<Pair><key>highlight</key><Style><IconStyle><scale>1.4</scale>" + icon +
+                            "</IconStyle></Style></Pair>");
+  WriteKmlLine(section, "</StyleMap>");
+}
+
 }  // namespace
 
-void WriteWaypointPlacemark(kml::KmlTarget& section, const Waypoint& waypoint) {
+void WriteWaypointPlacemark(kml::KmlTarget& section, const Waypoint& waypoint, bool kml22) {
   WriteKmlLine(section, "<Placemark>");
   std::string nameItem = "<name><![CDATA[";
   kml::AppendCdataSafe(nameItem, waypoint.Name);
   nameItem += "]]></name>";
   WriteKmlLine(section, nameItem);
-  WriteTargetStyles(section);
-  kml::WriteLookAt(section, waypoint.Longitude, waypoint.Latitude, "3000");
-  WriteKmlLine(section, "<styleUrl>#msn_target</styleUrl>");
+  if (kml22) {
+    kml::WriteKml22LookAt(section, waypoint.Longitude, waypoint.Latitude, "3000");
+    WriteInlineTargetStyles(section);
+  } else {
+    WriteTargetStyles(section);
+    kml::WriteLookAt(section, waypoint.Longitude, waypoint.Latitude, "3000");
+    WriteKmlLine(section, "<styleUrl>#msn_target</styleUrl>");
+  }
   WriteKmlLine(section, "<Point>");
   WriteKmlLine(section,
                "<coordinates>" + waypoint.Longitude + "," + waypoint.Latitude + ",0</coordinates>");

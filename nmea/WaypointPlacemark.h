@@ -17,7 +17,9 @@ struct Waypoint {
 
 // Writes one waypoint placemark into `section`: a target icon, a view
 // straight down and the point. The name lands in a CDATA section in its safe
-// form; the coordinates are the program's own texts.
-void WriteWaypointPlacemark(kml::KmlTarget& section, const Waypoint& waypoint);
+// form; the coordinates are the program's own texts. With `kml22` its
+// elements follow the order of KML 2.2, and the icon's styles stand inside
+// the placemark without ids, which would repeat from waypoint to waypoint.
+void WriteWaypointPlacemark(kml::KmlTarget& section, const Waypoint& waypoint, bool kml22 = false);
 
 }  // namespace lorvane::nmea

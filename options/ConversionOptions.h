@@ -24,6 +24,13 @@ struct ConversionOptions {
   // Reads the sentences of every talker ($GN, $GL, $GA, $GB, ...) and gathers
   // the satellites of all systems into one epoch; off, only $GP is read.
   bool AllSatelliteSystems = false;
+  // Gives every drawn position the date and time of its fix, opens the time
+  // slider on the whole drive and adds a track with time whose data arrays
+  // carry the values along the drive; the document then declares KML 2.2.
+  bool TimeStamps = false;
+  // Keeps the fraction of a second in the epoch's time, so that a receiver
+  // faster than 1 Hz gives a position for every fix.
+  bool SubSecondPositions = false;
 };
 
 // One option by its stored name, for the store, the menu and the command line,
@@ -37,7 +44,7 @@ struct OptionField {
 // The options in their canonical order, which is also the order in which the
 // store loads and saves them; new options go at the end, so that a store
 // without their values loads the others as before.
-inline constexpr std::array<OptionField, 14> kOptionFields{{
+inline constexpr std::array<OptionField, 16> kOptionFields{{
     {"DisplayGPSNoFixPositionsInTraces", &ConversionOptions::DisplayGPSNoFixPositionsInTraces,
      "positions without a fix join the tracks"},
     {"DisplayGPSNoFixPositionsAsWaypoints", &ConversionOptions::DisplayGPSNoFixPositionsAsWaypoints,
@@ -62,6 +69,10 @@ inline constexpr std::array<OptionField, 14> kOptionFields{{
      "the pop-up shows the sentence kinds read"},
     {"AllSatelliteSystems", &ConversionOptions::AllSatelliteSystems,
      "read every talker ($GN, $GL, $GA, $GB, ...), not $GP alone"},
+    {"TimeStamps", &ConversionOptions::TimeStamps,
+     "time stamps for the time slider, a track with time (KML 2.2)"},
+    {"SubSecondPositions", &ConversionOptions::SubSecondPositions,
+     "a position for every fix of a receiver faster than 1 Hz"},
 }};
 
 // The option of that stored name (matched exactly), or nullptr.

@@ -9,7 +9,9 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev libxml2-utils
-  gdal-bin
+  # Independent readers of the documents: GDAL's KML drivers, and gpsbabel,
+  # which reads the time stamps and the track with time back.
+  gdal-bin gpsbabel
   # The window: wxWidgets on GTK, a metric match for its Arial font, and
   # xdg-open, without which opening a document silently does nothing.
   libwxgtk3.2-dev fonts-dejavu-core fonts-liberation xdg-utils

@@ -62,4 +62,40 @@ void AppendShortestDecimal(std::string& out, double value) {
   out.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
 }
 
+void AppendRoundedDecimal(std::string& out, double value, int decimals) {
+  // Room for the integer digits of the largest double and the decimals.
+  std::array<char, 340> digits{};
+  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                    std::chars_format::fixed, decimals);
+  std::string_view text(digits.data(), static_cast<std::size_t>(result.ptr - digits.data()));
+  if (text.find('.') != std::string_view::npos) {
+    while (text.back() == '0') text.remove_suffix(1);
+    if (text.back() == '.') text.remove_suffix(1);
+  }
+  // A value that rounds to nothing is no negative number.
+  if (text == "-0") text = "0";
+  out += text;
+}
+
+bool IsCalendarDate(std::string_view text) noexcept {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  int parts[3] = {0, 0, 0};
+  const std::size_t starts[3] = {0, 5, 8};
+  const std::size_t lengths[3] = {4, 2, 2};
+  for (int i = 0; i < 3; ++i) {
+    for (std::size_t j = 0; j < lengths[i]; ++j) {
+      const char c = text[starts[i] + j];
+      if (!platform::IsAsciiDigit(c)) return false;
+      parts[i] = parts[i] * 10 + (c - '0');
+    }
+  }
+  const int year = parts[0];
+  const int month = parts[1];
+  const int day = parts[2];
+  if (month < 1 || month > 12 || day < 1) return false;
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= (month == 2 && leap ? 29 : kDays[month - 1]);
+}
+
 }  // namespace lorvane::web

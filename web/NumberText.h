@@ -27,4 +27,13 @@ void AppendWholeNumber(std::string& out, long long value);
 // ("11.42578125", "-0.5", "1e-07"), never in the locale's form.
 void AppendShortestDecimal(std::string& out, double value);
 
+// Appends `value` rounded to at most `decimals` decimals, without the zeros
+// that would end them ("48.1369533333333" with 7 gives "48.1369533", 11.5
+// gives "11.5", -0.00000001 gives "0"), never in the locale's form.
+void AppendRoundedDecimal(std::string& out, double value, int decimals);
+
+// Whether `text` is a day of the calendar as YYYY-MM-DD ("2026-12-14"): four,
+// two and two digits, a month of 1 to 12 and a day that month has.
+bool IsCalendarDate(std::string_view text) noexcept;
+
 }  // namespace lorvane::web

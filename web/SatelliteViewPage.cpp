@@ -51,9 +51,22 @@ void AppendFactRow(std::string& out, std::string_view name, std::string_view val
   out += "</td></tr>";
 }
 
-// The position as written, linked to the map when both numbers read as
-// coordinates. The link is built from the numbers read, never from the
-// query's own text.
+// Seven decimals are a centimetre: the fifteen digits that documents write
+// say nothing more to a reader.
+constexpr int kPositionDecimals = 7;
+
+// A coordinate as a number of at most seven decimals; one that is no number
+// as the document wrote it.
+void AppendCoordinate(std::string& out, std::string_view text, const std::optional<double>& value) {
+  if (value) {
+    AppendRoundedDecimal(out, *value, kPositionDecimals);
+  } else {
+    AppendValue(out, text);
+  }
+}
+
+// The position, linked to the map when both numbers read as coordinates.
+// The link is built from the numbers read, never from the query's own text.
 void AppendPositionRow(std::string& out, const Query& query, std::string_view mapSiteUrl) {
   const std::string_view longitudeText = query.ValueOr("X");
   const std::string_view latitudeText = query.ValueOr("Y");
@@ -81,9 +94,9 @@ void AppendPositionRow(std::string& out, const Query& query, std::string_view ma
     out += "\">";
   }
   out += "latitude ";
-  AppendValue(out, latitudeText);
+  AppendCoordinate(out, latitudeText, latitude);
   out += ", longitude ";
-  AppendValue(out, longitudeText);
+  AppendCoordinate(out, longitudeText, longitude);
   if (onMap) out += "</a>";
   out += "</td></tr>";
 }
@@ -138,8 +151,12 @@ void AppendSatelliteTable(std::string& out, const std::vector<SkySatellite>& sat
 Answer SatelliteViewPage(const Query& query, std::string_view openStreetMapSiteUrl) {
   const auto satellites = ReadSatelliteList(query.ValueOr("Sat"));
   const std::string_view time = Trimmed(query.ValueOr("time"));
-  const std::string title =
-      time.empty() ? "Satellites" : "Satellites at " + std::string(time) + " UTC";
+  // Documents with time stamps give the day too; anything else is no date.
+  std::string_view date = query.ValueOr("date");
+  if (!IsCalendarDate(date)) date = {};
+  std::string moment(date);
+  if (!time.empty()) moment += (date.empty() ? "" : " ") + std::string(time) + " UTC";
+  const std::string title = moment.empty() ? "Satellites" : "Satellites at " + moment;
 
   std::string page;
   AppendPageHead(page, title);
@@ -149,6 +166,7 @@ Answer SatelliteViewPage(const Query& query, std::string_view openStreetMapSiteU
   AppendSkyPlotSvg(page, satellites);
   page += kLegend;
   page += "<table class=\"fix\">";
+  if (!date.empty()) AppendFactRow(page, "Date", date);
   AppendFactRow(page, "Time", time, " UTC");
   AppendFactRow(page, "Speed", query.ValueOr("velocity"), " km/h");
   AppendFactRow(page, "HDOP", query.ValueOr("HDOP"));

@@ -1,5 +1,6 @@
 // The satellite-view page that a pop-up's "more details" link opens:
-// "satview.php4?AppVer=&Ver=&Sat=&X=&Y=&time=&velocity=&HDOP=&Height=&GeoideHeight=".
+// "satview.php4?AppVer=&Ver=&Sat=&X=&Y=&time=&date=&velocity=&HDOP=&Height=&GeoideHeight="
+// (date only from documents with time stamps).
 #pragma once
 
 #include <string_view>
@@ -9,9 +10,10 @@
 
 namespace lorvane::web {
 
-// An HTML5 page without scripts: the sky plot large, the position's time,
-// speed, HDOP, height and geoid height as the document wrote them, the
-// position with a link to `openStreetMapSiteUrl` there, and a table of the
+// An HTML5 page without scripts: the sky plot large, the position's date
+// (when the query gives a real one) and time, speed, HDOP, height and geoid
+// height as the document wrote them, the position with at most seven
+// decimals and a link to `openStreetMapSiteUrl` there, and a table of the
 // satellites. Every text from the query is escaped; a missing or unreadable
 // value shows as a dash, and an empty list as "no satellite data".
 Answer SatelliteViewPage(const Query& query, std::string_view openStreetMapSiteUrl);

@@ -73,6 +73,32 @@ TEST_F(WindowTest, WhenNothingOpensTheDocumentAMessageSaysWhereItIs) {
                                            "Lorvane"}}));
 }
 
+// With time stamps asked for, a log without a date converts all the same:
+// the viewer gets the document, then a message says why it has no time.
+TEST_F(WindowTest, ALogWithoutADateForTimeStampsIsOpenedAndThenNoted) {
+  const std::string undated =
+      WriteFile("undated.nmea",
+                "$GPGGA,120000.00,4807.0380,N,01131.0000,E,1,05,1.5,100.0,M,48.0,M,,*61\r\n"
+                "$GPGGA,120001.00,4807.0400,N,01131.0100,E,1,05,1.5,100.0,M,48.0,M,,*61\r\n");
+  const std::string dated = WriteFile("dated.nmea");
+  TLorvaneForm& form = OpenWindow();
+  ClickMenu(form.OptionItemId("timestamps1"));
+  ASSERT_TRUE(form.Options().TimeStamps);
+  SetField(undated);
+  ClickConvert();
+  EXPECT_EQ(ui_.Calls,
+            (std::vector<Call>{
+                {"open", undated + ".kml", ""},
+                {"message", "No time stamps: the log holds no date (no RMC sentence gave one).",
+                 "Lorvane"}}));
+  ExpectIdle(form);
+
+  ui_.Calls.clear();
+  SetField(dated);
+  ClickConvert();
+  EXPECT_EQ(ui_.Calls, std::vector<Call>{(Call{"open", dated + ".kml", ""})});
+}
+
 TEST_F(WindowTest, EachFailureShowsItsOneMessageAndTheEndStepRestoresTheWindow) {
   struct Case {
     std::string name;

@@ -62,6 +62,8 @@ TEST_F(WindowTest, MenuTreeShowsTheDefaultOptionsOnAFirstStart) {
                 "  ----",
                 "  [x] start Google Earth after conversion",
                 "  [ ] read all satellite systems (GN, GL, GA, GB, ...)",
+                "  [ ] time stamps for Google Earth's time slider",
+                "  [ ] a position for every fix (receivers faster than 1 Hz)",
                 "  ----",
                 "  Exit Lorvane",
                 "&Help",
@@ -71,18 +73,18 @@ TEST_F(WindowTest, MenuTreeShowsTheDefaultOptionsOnAFirstStart) {
 }
 
 TEST_F(WindowTest, CheckMarksShowTheStoredOptions) {
-  optionsStore_.Values = {{"DisplayOpenStreetMapLayer", 1},
-                          {"VelocityUnit_kmh", 0},
-                          {"HeightRepresentsVelocity", 0},
-                          {"IconInfo_HDOP", 0},
-                          {"AllSatelliteSystems", 1}};
+  optionsStore_.Values = {{"DisplayOpenStreetMapLayer", 1}, {"VelocityUnit_kmh", 0},
+                          {"HeightRepresentsVelocity", 0},  {"IconInfo_HDOP", 0},
+                          {"AllSatelliteSystems", 1},       {"TimeStamps", 1}};
   TLorvaneForm& form = OpenWindow();
   const std::vector<std::string> lines = DescribeMenuBar(*form.MainMenu);
   for (const std::string expected :
        {"  [x] display OpenStreetMap layer", "    ( ) Speed: km / h | Height: m",
         "    (*) Speed: mph | Height: feet", "    ( ) velocity at this position",
         "    (*) geometric height at this position", "    [ ] HDOP", "    [x] time",
-        "  [x] read all satellite systems (GN, GL, GA, GB, ...)"}) {
+        "  [x] read all satellite systems (GN, GL, GA, GB, ...)",
+        "  [x] time stamps for Google Earth's time slider",
+        "  [ ] a position for every fix (receivers faster than 1 Hz)"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
   }
 }

@@ -48,6 +48,30 @@ TEST(LorvaneConvert, ReportsADocumentThatCannotBeWritten) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"track.nmea", "track.nmea.kml"}));
 }
 
+// A log without a date converts with time stamps asked for; stderr says once
+// that the document has none, and the run still succeeds.
+TEST(LorvaneConvert, NotesALogWithoutADateForTimeStamps) {
+  ScopedTempFolder folder;
+  const std::string undated = folder.WriteFile(
+      "undated.nmea",
+      "$GPGGA,120000.00,4807.0380,N,01131.0000,E,1,05,1.5,100.0,M,48.0,M,,*61\r\n"
+      "$GPGGA,120001.00,4807.0400,N,01131.0100,E,1,05,1.5,100.0,M,48.0,M,,*61\r\n");
+  const std::string dated = folder.WriteFile(
+      "dated.nmea", "$GPRMC,120000.00,A,4807.0380,N,01131.0000,E,10.0,84.4,141226,,,A*54\r\n");
+
+  const auto timed =
+      RunProgram(kConverter, {"--defaults", "--option", "TimeStamps=on", undated, dated});
+  EXPECT_EQ(timed.exitCode, 0);
+  EXPECT_EQ(timed.out, undated + ".kml\t2\n" + dated + ".kml\t1\n");
+  EXPECT_EQ(
+      timed.err,
+      undated + ": note: No time stamps: the log holds no date (no RMC sentence gave one).\n");
+
+  const auto plain = RunProgram(kConverter, {"--defaults", undated});
+  EXPECT_EQ(plain.exitCode, 0);
+  EXPECT_EQ(plain.err, "");
+}
+
 TEST(LorvaneConvert, RefusesAWrongCommandLineWithTheUsage) {
   const std::vector<std::vector<std::string>> wrong = {
       {},
@@ -79,6 +103,8 @@ TEST(LorvaneConvert, HelpGivesEveryOptionItsDefaultAndMeaningOnALine) {
       {"VelocityUnit_kmh", "on"},
       {"IconInfo_AvailableRecordSets", "on"},
       {"AllSatelliteSystems", "off"},
+      {"TimeStamps", "off"},
+      {"SubSecondPositions", "off"},
   };
   for (const auto& [name, fallback] : options) {
     SCOPED_TRACE(name);

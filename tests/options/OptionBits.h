@@ -24,6 +24,6 @@ inline ConversionOptions FromBits(std::string_view bits) {
 }
 
 //                                   12345678901234
-inline constexpr std::string_view kDefaults = "11011111111110";
+inline constexpr std::string_view kDefaults = "1101111111111000";
 
 }  // namespace lorvane::options

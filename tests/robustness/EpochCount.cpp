@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace lorvane::robustness {
@@ -21,13 +24,10 @@ std::string_view Field(std::string_view sentence, int index) {
   return sentence.substr(0, std::min(sentence.find(','), sentence.find('*')));
 }
 
-}  // namespace
-
-EpochCount CountEpochs(std::string_view log, bool anyTalker) {
-  EpochCount count;
-  std::string lastTime;
-  bool lastWithout = false;
-  bool any = false;
+// Calls `visit(sentence, rmc)` for every whole RMC and GGA sentence of the
+// talkers read, upper-cased, in the order of the log.
+template <typename Visit>
+void ForEachPositionSentence(std::string_view log, bool anyTalker, Visit visit) {
   // A sentence runs from one '$' to the next; only printable bytes but '#'
   // belong to it. The last byte of the log never does.
   log = log.substr(0, log.empty() ? 0 : log.size() - 1);
@@ -49,7 +49,37 @@ EpochCount CountEpochs(std::string_view log, bool anyTalker) {
     const auto commas = std::count(sentence.begin(), sentence.end(), ',');
     const bool rmc = kind == "RMC" && commas >= 11 && commas <= 13;
     const bool gga = kind == "GGA" && commas == 14;
-    if (!rmc && !gga) continue;
+    if (rmc || gga) visit(std::string_view(sentence), rmc);
+  }
+}
+
+// hhmmss or hhmmss.fff as milliseconds since midnight; nothing for a field
+// that is no time of day.
+std::optional<std::int64_t> Milliseconds(std::string_view field) {
+  if (field.size() < 6) return std::nullopt;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(field[i])) != 0;
+    if (i == 6 ? field[i] != '.' : !digit) return std::nullopt;
+  }
+  const auto number = [&](std::size_t at) {
+    return (field[at] - '0') * 10 + (field[at + 1] - '0');
+  };
+  std::int64_t milliseconds = ((number(0) * 60 + number(2)) * 60 + number(4)) * 1000;
+  std::int64_t scale = 100;
+  for (std::size_t i = 7; i < field.size() && scale > 0; ++i, scale /= 10) {
+    milliseconds += (field[i] - '0') * scale;
+  }
+  return milliseconds;
+}
+
+}  // namespace
+
+EpochCount CountEpochs(std::string_view log, bool anyTalker) {
+  EpochCount count;
+  std::string lastTime;
+  bool lastWithout = false;
+  bool any = false;
+  ForEachPositionSentence(log, anyTalker, [&](std::string_view sentence, bool rmc) {
     const std::string_view time = Field(sentence, 1);
     const std::string second(time.substr(0, time.find('.')));
     // RMC has its status before the coordinates.
@@ -63,8 +93,32 @@ EpochCount CountEpochs(std::string_view log, bool anyTalker) {
       lastTime = second;
     }
     lastWithout = without;
-  }
+  });
   if (any && lastWithout) ++count.withoutCoordinates;
+  return count;
+}
+
+FixTimeCount CountFixTimes(std::string_view log, bool anyTalker) {
+  FixTimeCount count;
+  std::set<std::int64_t> times;
+  bool any = false;
+  std::optional<std::int64_t> last;
+  std::string lastField;
+  ForEachPositionSentence(log, anyTalker, [&](std::string_view sentence, bool) {
+    const std::string_view field = Field(sentence, 1);
+    const std::optional<std::int64_t> time = Milliseconds(field);
+    // Two fields that are no time of day are the same run only when equal.
+    const bool sameRun = any && (time ? last == time : !last && lastField == field);
+    if (!sameRun) {
+      ++count.epochs;
+      if (time) ++count.epochsWithTime;
+    }
+    if (time) times.insert(*time);
+    any = true;
+    last = time;
+    lastField = field;
+  });
+  count.distinctFixTimes = static_cast<int>(times.size());
   return count;
 }
 

@@ -18,4 +18,18 @@ struct EpochCount {
 // talker but a maker's own ($P...).
 EpochCount CountEpochs(std::string_view log, bool anyTalker);
 
+// The fix times of a log, to the millisecond, for receivers faster than
+// 1 Hz.
+struct FixTimeCount {
+  // Runs of whole RMC and GGA sentences of one fix time; a time field that
+  // is no time of day makes a run of its own.
+  int epochs = 0;
+  // Of those, the runs whose time is a time of day.
+  int epochsWithTime = 0;
+  // The different times of day of the log's RMC and GGA sentences.
+  int distinctFixTimes = 0;
+};
+
+FixTimeCount CountFixTimes(std::string_view log, bool anyTalker);
+
 }  // namespace lorvane::robustness

@@ -51,6 +51,26 @@ TEST(SatelliteViewPage, ShowsThePositionAsTheDocumentWroteIt) {
   EXPECT_NE(page.find("name=\"viewport\""), std::string::npos);
 }
 
+// Documents with time stamps pass the day; the position shows at most seven
+// decimals of the fifteen digits the document writes, while its map link
+// keeps them all.
+TEST(SatelliteViewPage, ShowsTheDateItIsGivenAndThePositionWithSevenDecimals) {
+  const std::string page = Page(std::string(kSampleQuery) + "&date=2026-12-14");
+  EXPECT_NE(page.find("<title>Satellites at 2026-12-14 08:17:29 UTC</title>"), std::string::npos);
+  EXPECT_NE(page.find("<th>Date</th><td>2026-12-14</td>"), std::string::npos);
+  EXPECT_NE(page.find("<th>Time</th><td>08:17:29 UTC</td>"), std::string::npos);
+  EXPECT_NE(page.find("latitude 48.1367983, longitude 11.5175333</a>"), std::string::npos);
+  EXPECT_NE(page.find("mlat=48.1367983333333&amp;mlon=11.5175333333333"), std::string::npos);
+
+  for (const char* wrong : {"&date=2026-02-30", "&date=%3Cb%3E", "&date="}) {
+    SCOPED_TRACE(wrong);
+    const std::string without = Page(std::string(kSampleQuery) + wrong);
+    EXPECT_NE(without.find("<title>Satellites at 08:17:29 UTC</title>"), std::string::npos);
+    EXPECT_EQ(without.find("<th>Date</th>"), std::string::npos);
+  }
+  EXPECT_EQ(Page(kSampleQuery).find("<th>Date</th>"), std::string::npos);
+}
+
 TEST(SatelliteViewPage, ShowsTheSpeedWithoutItsPaddingWhateverItsDecimalSign) {
   struct Case {
     const char* velocity;  // as a browser sends the document's text

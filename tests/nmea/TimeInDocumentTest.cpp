@@ -1,0 +1,287 @@
+// Documents with time stamps (TimeStamps) and with a position for every fix
+// (SubSecondPositions): the date each position gets from the RMC sentences,
+// the fractions of a second, the view over the whole drive and the track
+// with time, whose streams must stay in step however long the log.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/NmeaLogGenerator.h"
+#include "kml/KmlSection.h"
+#include "nmea/NmeaLogConversion.h"
+#include "support/DocumentChecks.h"
+#include "support/TempFolder.h"
+
+namespace lorvane::nmea {
+namespace {
+
+using support::ReadFileBytes;
+using support::ScopedTempFolder;
+
+options::ConversionOptions WithTime(bool subSecond = false) {
+  options::ConversionOptions options;
+  options.TimeStamps = true;
+  options.SubSecondPositions = subSecond;
+  return options;
+}
+
+std::string Rmc(std::string_view time, std::string_view date) {
+  return "$GPRMC," + std::string(time) + ",A,4807.038,N,01131.000,E,022.4,084.4," +
+         std::string(date) + ",003.1,W*6A";
+}
+
+std::string Gga(std::string_view time) {
+  return "$GPGGA," + std::string(time) + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
+}
+
+struct Converted {
+  std::int32_t count = 0;
+  bool dateSeen = false;
+  std::string document;
+};
+
+Converted Convert(const std::vector<std::string>& sentences,
+                  const options::ConversionOptions& options) {
+  std::string log;
+  for (const std::string& sentence : sentences) log += sentence + "\r\n";
+  ScopedTempFolder folder;
+  const std::string logPath = folder.WriteFile("drive.nmea", log);
+  const NmeaConversion conversion = ConvertNmeaLog(logPath, options);
+  return {conversion.Count, conversion.Census.DateSeen, ReadFileBytes(logPath + ".kml")};
+}
+
+// The texts between `open` and `close` in `text`, in order.
+std::vector<std::string> Between(std::string_view text, std::string_view open,
+                                 std::string_view close) {
+  std::vector<std::string> found;
+  for (std::size_t at = text.find(open); at != std::string_view::npos;
+       at = text.find(open, at + 1)) {
+    const std::size_t start = at + open.size();
+    found.emplace_back(text.substr(start, text.find(close, start) - start));
+  }
+  return found;
+}
+
+// The time stamp of every position placemark, "" for one without.
+std::vector<std::string> PositionStamps(std::string_view document) {
+  const std::size_t start = document.find("<name>Positions</name>");
+  const std::string_view positions = document.substr(start, document.find("</Folder>") - start);
+  std::vector<std::string> stamps;
+  for (const std::string& placemark : Between(positions, "<Placemark>", "</Placemark>")) {
+    const std::vector<std::string> whens = Between(placemark, "<TimeStamp><when>", "</when>");
+    stamps.push_back(whens.empty() ? "" : whens.front());
+  }
+  return stamps;
+}
+
+struct DateCase {
+  const char* name;
+  std::vector<std::string> log;
+  std::vector<std::string> stamps;
+  bool dateSeen;
+};
+
+TEST(TimeStamps, EachPositionHasTheDateOfItsRmcSentenceOrTheOneBefore) {
+  const DateCase cases[] = {
+      {"years 80 to 99 are 19xx",
+       {Rmc("123519", "230394"), Gga("123519"), Rmc("123520", "311299")},
+       {"1994-03-23T12:35:19Z", "1999-12-31T12:35:20Z"},
+       true},
+      {"years 00 to 79 are 20xx",
+       {Rmc("120000", "010100"), Rmc("120001", "311279"), Rmc("120002", "010180")},
+       {"2000-01-01T12:00:00Z", "2079-12-31T12:00:01Z", "1980-01-01T12:00:02Z"},
+       true},
+      {"midnight inside the log, the next day's RMC after its GGA",
+       {Rmc("235959", "141226"), Gga("235959"), Gga("000000"), Rmc("000000", "151226"),
+        Rmc("000001", "151226")},
+       {"2026-12-14T23:59:59Z", "2026-12-15T00:00:00Z", "2026-12-15T00:00:01Z"},
+       true},
+      {"positions before the first date",
+       {Gga("120000"), Gga("120001"), Rmc("120002", "141226"), Gga("120003")},
+       {"", "", "2026-12-14T12:00:02Z", "2026-12-14T12:00:03Z"},
+       true},
+      {"GGA sentences only", {Gga("120000"), Gga("120001")}, {"", ""}, false},
+      {"broken dates give none, and the date before stays",
+       {Rmc("120000", "141226"), Rmc("120001", "321226"), Rmc("120002", ""), Rmc("120003", "14122"),
+        Rmc("120004", "290226")},
+       {"2026-12-14T12:00:00Z", "2026-12-14T12:00:01Z", "2026-12-14T12:00:02Z",
+        "2026-12-14T12:00:03Z", "2026-12-14T12:00:04Z"},
+       true},
+      {"only broken dates", {Rmc("120000", "000000"), Rmc("120001", "31O226")}, {"", ""}, false},
+      {"a time no clock shows",
+       {Rmc("246000", "141226"), Rmc("120000", "141226")},
+       {"", "2026-12-14T12:00:00Z"},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Converted converted = Convert(c.log, WithTime());
+    EXPECT_EQ(PositionStamps(converted.document), c.stamps);
+    EXPECT_EQ(converted.dateSeen, c.dateSeen);
+    EXPECT_EQ(support::XmlProblem(converted.document), "");
+    // The track with time holds the positions that have a time stamp.
+    std::vector<std::string> stamped;
+    for (const std::string& stamp : c.stamps) {
+      if (!stamp.empty()) stamped.push_back(stamp);
+    }
+    EXPECT_EQ(Between(converted.document, "<when>", "</when>").size(), 2 * stamped.size());
+    EXPECT_EQ(converted.document.find("<name>Track with time</name>") != std::string::npos,
+              !stamped.empty());
+  }
+}
+
+TEST(TimeStamps, WithoutTheOptionNoDateIsRead) {
+  const Converted converted = Convert({Rmc("123519", "230394")}, {});
+  EXPECT_FALSE(converted.dateSeen);
+  EXPECT_EQ(converted.document.find("TimeStamp"), std::string::npos);
+  EXPECT_NE(converted.document.find("<kml xmlns=\"http://earth.google.com/kml/2.1\"><Folder>"),
+            std::string::npos);
+}
+
+struct SubSecondCase {
+  const char* name;
+  std::vector<std::string> log;
+  std::vector<std::string> stamps;  // with SubSecondPositions
+  std::int32_t wholeSeconds;        // positions without it
+};
+
+TEST(SubSecondPositions, EveryFixIsAPositionWithItsFractionAsWritten) {
+  const SubSecondCase cases[] = {
+      {"hhmmss.s",
+       {Rmc("123519.4", "141226"), Rmc("123519.6", "141226")},
+       {"2026-12-14T12:35:19.4Z", "2026-12-14T12:35:19.6Z"},
+       1},
+      {"hhmmss.ss",
+       {Rmc("123519.40", "141226"), Rmc("123519.60", "141226"), Rmc("123520.20", "141226")},
+       {"2026-12-14T12:35:19.40Z", "2026-12-14T12:35:19.60Z", "2026-12-14T12:35:20.20Z"},
+       2},
+      {"hhmmss.sss",
+       {Rmc("123519.125", "141226"), Rmc("123519.250", "141226")},
+       {"2026-12-14T12:35:19.125Z", "2026-12-14T12:35:19.250Z"},
+       1},
+      {"10 Hz, RMC and GGA of one fix with different precision",
+       {Rmc("123519.40", "141226"), Gga("123519.4"), Rmc("123519.50", "141226"), Gga("123519.5"),
+        Gga("123519.6"), Rmc("123519.60", "141226")},
+       {"2026-12-14T12:35:19.40Z", "2026-12-14T12:35:19.50Z", "2026-12-14T12:35:19.6Z"},
+       1},
+      {"a fraction of zeros is the whole second",
+       {Rmc("123519.90", "141226"), Rmc("123520.00", "141226"), Gga("123520.0"),
+        Rmc("123520.10", "141226")},
+       {"2026-12-14T12:35:19.90Z", "2026-12-14T12:35:20Z", "2026-12-14T12:35:20.10Z"},
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Converted converted = Convert(c.log, WithTime(true));
+    EXPECT_EQ(converted.count, static_cast<std::int32_t>(c.stamps.size()));
+    EXPECT_EQ(PositionStamps(converted.document), c.stamps);
+    EXPECT_EQ(Convert(c.log, WithTime()).count, c.wholeSeconds);
+    EXPECT_EQ(support::XmlProblem(converted.document), "");
+  }
+}
+
+TEST(SubSecondPositions, ThePopupShowsTheFraction) {
+  options::ConversionOptions options;
+  options.SubSecondPositions = true;
+  const Converted converted = Convert(
+      {Rmc("123519.40", "141226"), Gga("123519.4"), "$GPGSV,1,1,01,05,45,120,38*70"}, options);
+  EXPECT_NE(converted.document.find("<TD width=200>12:35:19.40 UTC time<BR>"), std::string::npos);
+  EXPECT_NE(converted.document.find("&time=12:35:19.40&velocity="), std::string::npos);
+}
+
+// A receiver at 1 Hz that writes ".00" gives the document it always gave,
+// with time stamps or without.
+TEST(SubSecondPositions, ALogAtOneHertzGivesTheDocumentOfTheOptionOff) {
+  const std::string log = ReadFileBytes(support::TestDataPath("realistic.nmea"));
+  ASSERT_NE(log.find("120000.00"), std::string::npos);
+  for (const bool timeStamps : {false, true}) {
+    SCOPED_TRACE(timeStamps ? "with time stamps" : "without time stamps");
+    options::ConversionOptions off;
+    off.TimeStamps = timeStamps;
+    options::ConversionOptions on = off;
+    on.SubSecondPositions = true;
+    ScopedTempFolder folder;
+    const std::string first = folder.WriteFile("first.nmea", log);
+    const std::string second = folder.WriteFile("second.nmea", log);
+    ConvertNmeaLog(first, off);
+    ConvertNmeaLog(second, on);
+    std::string documentOff = ReadFileBytes(first + ".kml");
+    const std::string documentOn = ReadFileBytes(second + ".kml");
+    // The statistics name the log's file.
+    documentOff.replace(documentOff.find("first.nmea"), 10, "second.nmea");
+    EXPECT_TRUE(documentOn == documentOff);
+  }
+}
+
+// A log of `epochs` seconds from the project's generator.
+std::string GeneratedLog(std::uint64_t epochs) {
+  bench::GeneratorSettings settings;
+  settings.Epochs = epochs;
+  std::ostringstream out;
+  bench::GenerateNmeaLog(settings, out);
+  return out.str();
+}
+
+// Long enough that every stream of the track with time outgrows its memory
+// and goes to a scratch file, and the positions go straight into the
+// document: the streams must still come back whole and in step.
+TEST(TrackWithTime, StaysInStepWithThePositionsHoweverLongTheLog) {
+  constexpr std::uint64_t kEpochs = 6000;
+  ScopedTempFolder folder;
+  const std::string logPath = folder.WriteFile("drive.nmea", GeneratedLog(kEpochs));
+  EXPECT_EQ(ConvertNmeaLog(logPath, WithTime()).Count, static_cast<std::int32_t>(kEpochs));
+  const std::string document = ReadFileBytes(logPath + ".kml");
+  ASSERT_GT(document.size(), 2u * kml::KmlSection::kDefaultMemoryLimit);
+  EXPECT_EQ(support::XmlProblem(document), "");
+
+  std::vector<std::string> placemarkStamps;
+  for (const std::string& stamp : PositionStamps(document)) {
+    if (!stamp.empty()) placemarkStamps.push_back(stamp);
+  }
+  const std::size_t trackStart = document.find("<gx:Track>");
+  ASSERT_NE(trackStart, std::string::npos);
+  const std::string track = document.substr(trackStart);
+  // The generator's seconds without a fix are drawn nowhere; every other one
+  // is a placemark and a point of the track, in the same order.
+  EXPECT_GT(placemarkStamps.size(), kEpochs * 9 / 10);
+  EXPECT_EQ(Between(track, "<when>", "</when>"), placemarkStamps);
+  EXPECT_EQ(Between(track, "<gx:coord>", "</gx:coord>").size(), placemarkStamps.size());
+  for (const std::string& array : Between(track, "<gx:SimpleArrayData name=\"", "</gx:Simple")) {
+    SCOPED_TRACE(array.substr(0, array.find('"')));
+    EXPECT_EQ(Between(array, "<gx:value>", "</gx:value>").size(), placemarkStamps.size());
+  }
+  // The view opens the time slider from the first position to the last.
+  EXPECT_EQ(Between(document, "<begin>", "</begin>"),
+            std::vector<std::string>{placemarkStamps.front()});
+  EXPECT_EQ(Between(document, "<end>", "</end>"), std::vector<std::string>{placemarkStamps.back()});
+}
+
+// A long log's positions go to the document at a guessed offset. With time
+// stamps the room kept for the view is filled with blanks, so that a guess
+// off by a little costs nothing; a guess off by a digit either way still
+// gives the same document but for those blanks.
+TEST(TrackWithTime, LongLogsAreAlikeWhereverTheirPositionsWereGuessedToStart) {
+  const std::string log = GeneratedLog(3500);
+  ScopedTempFolder folder;
+  const std::string plainLog = folder.WriteFile("plain.nmea", log);
+  // 3,500 positions guessed as more than 10,000.
+  const std::string misledLog =
+      folder.WriteFile("misled.nmea", log + "$GPTXT," + std::string(6u << 20, 'x') + "\r\n");
+  ConvertNmeaLog(plainLog, WithTime());
+  ConvertNmeaLog(misledLog, WithTime());
+  const auto withoutBlanks = [](std::string document) {
+    std::erase(document, ' ');
+    return document;
+  };
+  std::string plain = ReadFileBytes(plainLog + ".kml");
+  std::string misled = ReadFileBytes(misledLog + ".kml");
+  EXPECT_EQ(support::XmlProblem(misled), "");
+  misled.replace(misled.find("misled.nmea"), 11, "plain.nmea");
+  EXPECT_TRUE(withoutBlanks(plain) == withoutBlanks(misled));
+}
+
+}  // namespace
+}  // namespace lorvane::nmea
