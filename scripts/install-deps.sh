@@ -9,6 +9,9 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev libxml2-utils
+  # KMZ archives: zlib compresses them; the tests read them back with
+  # Info-ZIP's unzip and Python's zipfile.
+  zlib1g-dev unzip python3
   # Independent readers of the documents: GDAL's KML drivers, and gpsbabel,
   # which reads the time stamps and the track with time back.
   gdal-bin gpsbabel
