@@ -43,7 +43,7 @@ using options::ConversionOptions;
 
 // In menu order. A submenu takes its place in the Options menu where its
 // first item comes.
-inline constexpr std::array<OptionMenuItem, 18> kOptionMenuItems{{
+inline constexpr std::array<OptionMenuItem, 19> kOptionMenuItems{{
     {"displayGPSnofixpositionsintraces", "display \"GPS no fix positions\" in traces",
      OptionSubmenu::None, OptionItemKind::Toggle,
      &ConversionOptions::DisplayGPSNoFixPositionsInTraces},
@@ -83,6 +83,8 @@ inline constexpr std::array<OptionMenuItem, 18> kOptionMenuItems{{
      OptionItemKind::Toggle, &ConversionOptions::TimeStamps},
     {"subsecondpositions1", "a position for every fix (receivers faster than 1 Hz)",
      OptionSubmenu::None, OptionItemKind::Toggle, &ConversionOptions::SubSecondPositions},
+    {"selfcontaineddocument1", "write a KMZ that works without the web site", OptionSubmenu::None,
+     OptionItemKind::Toggle, &ConversionOptions::SelfContainedDocument},
 }};
 
 // The rest of the menu bar.

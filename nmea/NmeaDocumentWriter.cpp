@@ -6,6 +6,7 @@
 #include "kml/KmlFrame.h"
 #include "kml/KmlLine.h"
 #include "lorvane/WebAddresses.h"
+#include "nmea/PictureAddresses.h"
 #include "nmea/Statistics.h"
 
 namespace lorvane::nmea {
@@ -13,7 +14,8 @@ namespace {
 
 using kml::WriteKmlLine;
 
-void WriteTrackHead(kml::KmlTarget& track, bool plain, bool heightRepresentsVelocity) {
+void WriteTrackHead(kml::KmlTarget& track, bool plain, const options::ConversionOptions& options) {
+  const bool heightRepresentsVelocity = options.HeightRepresentsVelocity;
   WriteKmlLine(track, "<Placemark>");
   if (plain) {
     WriteKmlLine(track, "<name>GPS-Track</name>");
@@ -25,7 +27,7 @@ void WriteTrackHead(kml::KmlTarget& track, bool plain, bool heightRepresentsVelo
   WriteKmlLine(track, "<Style>");
   WriteKmlLine(track, "<IconStyle>");
   WriteKmlLine(track, "<Icon>");
-  WriteKmlLine(track, "<href>" + std::string(kWebBaseUrl) + "gpsposicon_rect.png</href>");
+  WriteKmlLine(track, "<href>" + PositionIconAddress(options, kSquareIconName) + "</href>");
   WriteKmlLine(track, "</Icon>");
   WriteKmlLine(track, "</IconStyle>");
   WriteKmlLine(track, "<LineStyle>");
@@ -134,9 +136,11 @@ NmeaDocumentWriter::NmeaDocumentWriter(const std::string& documentPath,
       logPath_(std::move(logPath)),
       logSize_(logSize),
       document_(documentPath),
+      archive_(options.SelfContainedDocument ? std::make_unique<kml::KmzArchive>(documentPath)
+                                             : nullptr),
       positions_(options, std::move(decimalSeparator)) {
-  WriteTrackHead(positions_.PlainTrackSection, true, options.HeightRepresentsVelocity);
-  WriteTrackHead(positions_.ProfileTrackSection, false, options.HeightRepresentsVelocity);
+  WriteTrackHead(positions_.PlainTrackSection, true, options);
+  WriteTrackHead(positions_.ProfileTrackSection, false, options);
   WriteDocumentHead(document_, options.TimeStamps);
   WriteWaypointsHead(waypoints_);
   headLength_ = document_.Size();
@@ -186,12 +190,13 @@ kml::WrittenDocument NmeaDocumentWriter::Finish(std::int32_t waypointCount) {
   WriteKmlLine(document_, "</Folder>");
   positions_.PlainTrackSection.CopyTo(document_);
   positions_.ProfileTrackSection.CopyTo(document_);
-  if (positions_.TimedTrack) positions_.TimedTrack->CopyTo(document_);
+  if (positions_.TimedTrack) positions_.TimedTrack->CopyTo(document_, options_);
   if (waypointCount > 0) waypoints_.CopyTo(document_);
 
   WriteNetworkLink(document_, options_);
   WriteKmlLine(document_, options_.TimeStamps ? "</Document>" : "</Folder>");
   WriteKmlLine(document_, kml::kKmlEndTag);
+  if (archive_) return {positions_.PositionCount, archive_->Commit(document_.Close())};
   return {positions_.PositionCount, document_.Commit()};
 }
 

@@ -53,12 +53,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "kml/KmlDocument.h"
 #include "kml/KmlSection.h"
+#include "kml/KmzArchive.h"
 #include "kml/WrittenDocument.h"
 #include "nmea/PositionOutput.h"
 #include "options/ConversionOptions.h"
@@ -71,7 +73,9 @@ namespace lorvane::nmea {
 class NmeaDocumentWriter {
  public:
   // Creates the document at `documentPath` (under a temporary name) and
-  // writes the heads of the document and its sections. The positions go
+  // writes the heads of the document and its sections. With
+  // SelfContainedDocument `documentPath` names the archive (LOG.kmz) that
+  // holds the document. The positions go
   // straight to their place in the document once they outgrow their memory,
   // guessed from how far through the log of `logSize` bytes they reach; a
   // wrong guess costs a move, never a byte. Throws
@@ -98,6 +102,9 @@ class NmeaDocumentWriter {
   // First, so that it is destroyed last: the positions section may write
   // into its file.
   kml::KmlDocument document_;
+  // With SelfContainedDocument: the archive that takes the document (then
+  // written under a temporary name only) and its pictures.
+  std::unique_ptr<kml::KmzArchive> archive_;
   std::uint64_t headLength_ = 0;
   kml::KmlSection waypoints_{true};
   PositionOutput positions_;

@@ -81,7 +81,9 @@ NmeaConversion ConvertNmeaLog(const std::string& logPath, const options::Convers
                               const placement::PlacementSystem& placement) {
   if (!platform::RegularFileExists(logPath)) return {};
   platform::InputFile input(logPath);
-  NmeaDocumentWriter writer(placement::GetWritableFileName(logPath + ".kml", placement), options,
+  // A self-contained document is an archive of the document and its pictures.
+  const std::string extension = options.SelfContainedDocument ? ".kmz" : ".kml";
+  NmeaDocumentWriter writer(placement::GetWritableFileName(logPath + extension, placement), options,
                             platform::DecimalSeparator(), input.Size(), logPath);
   ReadingResult read = ReadLog(input, options, writer, progress);
   return {writer.Finish(read.WaypointCount), std::move(read.Census)};

@@ -12,6 +12,7 @@
 #include "kml/NumberWriting.h"
 #include "lognumbers/NumberReading.h"
 #include "lorvane/WebAddresses.h"
+#include "nmea/PictureAddresses.h"
 #include "nmea/PopupDescription.h"
 
 namespace lorvane::nmea {
@@ -110,19 +111,22 @@ std::string_view ScaleText(double hdop) noexcept {
   return "<scale>0.4</scale>";
 }
 
-std::string BuildIconText(std::string_view imageName) {
+std::string BuildIconText(bool inArchive, std::string_view imageName) {
+  options::ConversionOptions where;
+  where.SelfContainedDocument = inArchive;
   std::string text = "<Icon><href>";
-  kml::AppendXmlEscaped(text, kWebBaseUrl);
-  text += imageName;
+  kml::AppendXmlEscaped(text, PositionIconAddress(where, imageName));
   text += "</href></Icon></IconStyle>";
   return text;
 }
 
-// The same two texts for every position of every run.
-std::string_view IconText(bool heightRepresentsVelocity) {
-  static const std::string square = BuildIconText("gpsposicon_rect.png");
-  static const std::string circle = BuildIconText("gpsposicon_circle.png");
-  return heightRepresentsVelocity ? square : circle;
+// The same texts for every position of every run: the square or the
+// circle, on the site or in the archive.
+std::string_view IconText(const options::ConversionOptions& options) {
+  static const std::string texts[2][2] = {
+      {BuildIconText(false, kCircleIconName), BuildIconText(false, kSquareIconName)},
+      {BuildIconText(true, kCircleIconName), BuildIconText(true, kSquareIconName)}};
+  return texts[options.SelfContainedDocument ? 1 : 0][options.HeightRepresentsVelocity ? 1 : 0];
 }
 
 void WriteName(PositionOutput& output, const PositionRecord& record, std::string& text) {
@@ -193,7 +197,7 @@ void WriteScale(PositionOutput& output, const PositionRecord& record) {
 void WriteIconAndLabel(PositionOutput& output, const PositionRecord& record, std::string& text) {
   const std::string& time = record.Time;
   text.clear();
-  text += IconText(output.Options.HeightRepresentsVelocity);
+  text += IconText(output.Options);
   if (IsWholeMinute(time)) {
     text += "<LabelStyle>";
     text += IsWholeTenMinutes(time) ? "<scale>0.8</scale>" : "<scale>0.5</scale>";

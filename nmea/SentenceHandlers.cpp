@@ -337,7 +337,7 @@ void HandleWpl(ConversionRun& run) {
   // a checksum there is no telling where the name ends: it stays empty.
   const std::size_t star = rest.find('*');
   if (star != std::string_view::npos) waypoint.Name = rest.substr(0, star);
-  WriteWaypointPlacemark(run.WaypointsSection, waypoint, run.Options.TimeStamps);
+  WriteWaypointPlacemark(run.WaypointsSection, waypoint, run.Options);
 }
 
 }  // namespace lorvane::nmea

@@ -6,6 +6,7 @@
 #include "kml/KmlLine.h"
 #include "kml/NumberWriting.h"
 #include "lorvane/WebAddresses.h"
+#include "nmea/PictureAddresses.h"
 #include "nmea/PositionPlacemark.h"
 
 namespace lorvane::nmea {
@@ -93,13 +94,14 @@ void TrackWithTime::Add(std::string_view stamp, std::string_view coordinates,
   ++count_;
 }
 
-void TrackWithTime::CopyTo(kml::KmlTarget& document) const {
+void TrackWithTime::CopyTo(kml::KmlTarget& document,
+                           const options::ConversionOptions& options) const {
   if (count_ == 0) return;
   WriteKmlLine(document, "<Placemark><name>Track with time</name>");
   std::string style = "<Style><IconStyle><Icon><href>";
-  kml::AppendXmlEscaped(style, kWebBaseUrl);
+  kml::AppendXmlEscaped(style, PositionIconAddress(options, kSquareIconName));
   style +=
-      "gpsposicon_rect.png</href></Icon></IconStyle><LineStyle><color>8700FFFF</color>"
+      "</href></Icon></IconStyle><LineStyle><color>8700FFFF</color>"
       "<width>2</width></LineStyle></Style>";
   WriteKmlLine(document, style);
   WriteKmlLine(document, "<gx:Track><altitudeMode>relativeToGround</altitudeMode>");

@@ -41,7 +41,7 @@ class TrackWithTime {
   // Appends the placemark to `document`: the track drawn as high above the
   // ground as the profile track, with the style of the tracks. Nothing when
   // no point was added.
-  void CopyTo(kml::KmlTarget& document) const;
+  void CopyTo(kml::KmlTarget& document, const options::ConversionOptions& options) const;
 
  private:
   static constexpr std::size_t kArrayCount = 5;

@@ -6,7 +6,7 @@
 #include "kml/KmlLine.h"
 #include "kml/KmlTarget.h"
 #include "kml/LookAt.h"
-#include "lorvane/WebAddresses.h"
+#include "nmea/PictureAddresses.h"
 
 namespace lorvane::nmea {
 namespace {
@@ -15,8 +15,8 @@ using kml::WriteKmlLine;
 
 // The three style definitions go into every placemark, so their ids repeat
 // once per waypoint.
-void WriteTargetStyles(kml::KmlTarget& section) {
-  const std::string href = "<href>" + std::string(kTargetIconUrl) + "</href>";
+void WriteTargetStyles(kml::KmlTarget& section, const std::string& iconAddress) {
+  const std::string href = "<href>" + iconAddress + "</href>";
   WriteKmlLine(section, "<Style id=\"sh_target\">");
   WriteKmlLine(section, "<IconStyle>");
   WriteKmlLine(section, "<scale>1.4</scale>");
@@ -47,8 +47,8 @@ void WriteTargetStyles(kml::KmlTarget& section) {
 
 // The target icon, larger when the waypoint is highlighted, as one style map
 // of its own.
-void WriteInlineTargetStyles(kml::KmlTarget& section) {
-  const std::string icon = "<Icon><href>" + std::string(kTargetIconUrl) + "</href></Icon>";
+void WriteInlineTargetStyles(kml::KmlTarget& section, const std::string& iconAddress) {
+  const std::string icon = "<Icon><href>" + iconAddress + "</href></Icon>";
   WriteKmlLine(section, "<StyleMap>");
   WriteKmlLine(section, "<Pair><key>normal</key><Style><IconStyle><scale>1.2</scale>" + icon +
                             "</IconStyle></Style></Pair>");
@@ -59,7 +59,10 @@ void WriteInlineTargetStyles(kml::KmlTarget& section) {
 
 }  // namespace
 
-void WriteWaypointPlacemark(kml::KmlTarget& section, const Waypoint& waypoint, bool kml22) {
+void WriteWaypointPlacemark(kml::KmlTarget& section, const Waypoint& waypoint,
+                            const options::ConversionOptions& options) {
+  const bool kml22 = options.TimeStamps;
+  const std::string iconAddress = WaypointIconAddress(options);
   WriteKmlLine(section, "<Placemark>");
   std::string nameItem = "<name><![CDATA[";
   kml::AppendCdataSafe(nameItem, waypoint.Name);
@@ -67,9 +70,9 @@ void WriteWaypointPlacemark(kml::KmlTarget& section, const Waypoint& waypoint, b
   WriteKmlLine(section, nameItem);
   if (kml22) {
     kml::WriteKml22LookAt(section, waypoint.Longitude, waypoint.Latitude, "3000");
-    WriteInlineTargetStyles(section);
+    WriteInlineTargetStyles(section, iconAddress);
   } else {
-    WriteTargetStyles(section);
+    WriteTargetStyles(section, iconAddress);
     kml::WriteLookAt(section, waypoint.Longitude, waypoint.Latitude, "3000");
     WriteKmlLine(section, "<styleUrl>#msn_target</styleUrl>");
   }

@@ -31,6 +31,10 @@ struct ConversionOptions {
   // Keeps the fraction of a second in the epoch's time, so that a receiver
   // faster than 1 Hz gives a position for every fix.
   bool SubSecondPositions = false;
+  // Writes LOG.kmz, an archive that holds the document with the icons and
+  // the sky plots it shows, instead of LOG.kml: to send the document to
+  // others, or open it where the site does not run.
+  bool SelfContainedDocument = false;
 };
 
 // One option by its stored name, for the store, the menu and the command line,
@@ -44,7 +48,7 @@ struct OptionField {
 // The options in their canonical order, which is also the order in which the
 // store loads and saves them; new options go at the end, so that a store
 // without their values loads the others as before.
-inline constexpr std::array<OptionField, 16> kOptionFields{{
+inline constexpr std::array<OptionField, 17> kOptionFields{{
     {"DisplayGPSNoFixPositionsInTraces", &ConversionOptions::DisplayGPSNoFixPositionsInTraces,
      "positions without a fix join the tracks"},
     {"DisplayGPSNoFixPositionsAsWaypoints", &ConversionOptions::DisplayGPSNoFixPositionsAsWaypoints,
@@ -73,6 +77,8 @@ inline constexpr std::array<OptionField, 16> kOptionFields{{
      "time stamps for the time slider, a track with time (KML 2.2)"},
     {"SubSecondPositions", &ConversionOptions::SubSecondPositions,
      "a position for every fix of a receiver faster than 1 Hz"},
+    {"SelfContainedDocument", &ConversionOptions::SelfContainedDocument,
+     "a KMZ with its pictures: send it to others, or open it where the site does not run"},
 }};
 
 // The option of that stored name (matched exactly), or nullptr.

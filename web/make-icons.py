@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the two position icons (32 x 32, RGBA).
+"""Draws the two position icons and the waypoint icon (32 x 32, RGBA).
 
 The icons are white with a dark rim: a viewer tints them with the colour of
 each position, which multiplies the white away into that colour.
@@ -55,7 +55,22 @@ def circle_rim(x, y):
     return 11 * 11 < x * x + y * y <= 13.5 * 13.5
 
 
+# The waypoint icon: a target of two rings round a dot, as the usual
+# waypoint icon of the viewers, drawn here so that a self-contained document
+# needs no picture from anyone else's server.
+def target_inside(x, y):
+    r2 = x * x + y * y
+    return r2 <= 13.5 * 13.5
+
+
+def target_rim(x, y):
+    r2 = x * x + y * y
+    return (11 * 11 < r2 <= 13.5 * 13.5) or (6 * 6 < r2 <= 8.5 * 8.5) or r2 <= 2.5 * 2.5
+
+
 with open("gpsposicon_rect.png", "wb") as out:
     out.write(png(draw(square_inside, square_rim)))
 with open("gpsposicon_circle.png", "wb") as out:
     out.write(png(draw(circle_inside, circle_rim)))
+with open("gpswaypointicon.png", "wb") as out:
+    out.write(png(draw(target_inside, target_rim)))

@@ -64,6 +64,7 @@ TEST_F(WindowTest, MenuTreeShowsTheDefaultOptionsOnAFirstStart) {
                 "  [ ] read all satellite systems (GN, GL, GA, GB, ...)",
                 "  [ ] time stamps for Google Earth's time slider",
                 "  [ ] a position for every fix (receivers faster than 1 Hz)",
+                "  [ ] write a KMZ that works without the web site",
                 "  ----",
                 "  Exit Lorvane",
                 "&Help",

@@ -23,7 +23,7 @@ inline ConversionOptions FromBits(std::string_view bits) {
   return options;
 }
 
-//                                   12345678901234
-inline constexpr std::string_view kDefaults = "1101111111111000";
+//                                   12345678901234567
+inline constexpr std::string_view kDefaults = "11011111111110000";
 
 }  // namespace lorvane::options

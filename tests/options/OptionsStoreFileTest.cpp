@@ -131,6 +131,7 @@ TEST(OptionsStoreFile, ValuesAndKeysOfOthersSurviveASave) {
             "\"AllSatelliteSystems\"=dword:00000000\r\n"
             "\"TimeStamps\"=dword:00000000\r\n"
             "\"SubSecondPositions\"=dword:00000000\r\n"
+            "\"SelfContainedDocument\"=dword:00000000\r\n"
             "\r\n"
             "[HKEY_CURRENT_USER\\Software\\Kestrow\\Lorvane\\Recent]\r\n"
             "\"1\"=hex(2):25,00,00,00\r\n");
@@ -141,7 +142,7 @@ TEST(OptionsStoreFile, ValuesAndKeysOfOthersSurviveASave) {
 TEST(OptionsStoreFile, TwoProgramsSavingAtOnceLeaveOneWholeSet) {
   ScopedTempFolder folder;
   const std::string path = folder.WriteFile("registry.reg", kWholeStore);
-  const std::string sets[] = {"0101010101010000", "1010101010101000"};
+  const std::string sets[] = {"01010101010100000", "10101010101010000"};
   constexpr int kSaves = 300;
 
   std::vector<pid_t> children;
@@ -158,7 +159,7 @@ TEST(OptionsStoreFile, TwoProgramsSavingAtOnceLeaveOneWholeSet) {
   }
 
   // Meanwhile a third program starts again and again.
-  const std::set<std::string> expected = {Bits(FromBits("0010000000000000")), sets[0], sets[1]};
+  const std::set<std::string> expected = {Bits(FromBits("00100000000000000")), sets[0], sets[1]};
   platform::FileRegistry registry(path);
   for (int i = 0; i < kSaves; ++i) {
     ASSERT_TRUE(registry.CreateKey(kOptionsKeyPath)) << "the store did not parse";

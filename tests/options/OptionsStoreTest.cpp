@@ -47,15 +47,15 @@ TEST(LoadOptions, ReadsWhatTheStoreHolds) {
       {"first start, no key", std::nullopt, kDefaults},
       {"a store of other programs only",
        std::string(kHeader) + "[HKEY_CURRENT_USER\\Software\\Other]\n", kDefaults},
-      {"mph", StoreWith("\"VelocityUnit_kmh\"=dword:00000000\n"), "1101011111111000"},
+      {"mph", StoreWith("\"VelocityUnit_kmh\"=dword:00000000\n"), "11010111111110000"},
       {"geometric height", StoreWith("\"HeightRepresentsVelocity\"=dword:00000000\n"),
-       "1101101111111000"},
+       "11011011111110000"},
       {"7 is true", StoreWith("\"DisplayOpenStreetMapLayer\"=dword:00000007\n"),
-       "1111111111111000"},
+       "11111111111110000"},
       {"only some values",
        StoreWith("\"IconInfo_HDOP\"=dword:00000000\n"
                  "\"DisplayGPSNoFixPositionsAsWaypoints\"=dword:00000000\n"),
-       "1001111111011000"},
+       "10011111110110000"},
       {"IconInfo_Time as a string",
        StoreWith("\"DisplayGPSNoFixPositionsInTraces\"=dword:00000000\n"
                  "\"DisplayGPSNoFixPositionsAsWaypoints\"=dword:00000000\n"
@@ -70,22 +70,22 @@ TEST(LoadOptions, ReadsWhatTheStoreHolds) {
                  "\"IconInfo_HDOP\"=dword:00000000\n"
                  "\"IconInfo_PositionOfSatellites\"=dword:00000000\n"
                  "\"IconInfo_AvailableRecordSets\"=dword:00000000\n"),
-       "0010001111111000"},
+       "00100011111110000"},
       {"a number too long for 32 bits stops the loading too",
        StoreWith("\"VelocityUnit_kmh\"=dword:00000000\n"
                  "\"IconInfo_Time\"=hex(4):00,00,00,00,00\n"
                  "\"IconInfo_Speed\"=dword:00000000\n"),
-       "1101011111111000"},
+       "11010111111110000"},
       // A store of the thirteen older options leaves the fourteenth off.
       {"every system read", StoreWith("\"AllSatelliteSystems\"=dword:00000001\n"),
-       "1101111111111100"},
+       "11011111111111000"},
       {"a bad value stops the loading before the fourteenth",
        StoreWith(
            "\"IconInfo_AvailableRecordSets\"=\"x\"\n\"AllSatelliteSystems\"=dword:00000001\n"),
-       "1101111111111000"},
+       "11011111111110000"},
       {"a removed value is a missing one",
        StoreWith("\"VelocityUnit_kmh\"=-\n\"IconInfo_Speed\"=dword:00000000\n"),
-       "1101111011111000"},
+       "11011110111110000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,7 +130,7 @@ TEST(SaveOptions, AStringValueIsWrittenBackAsANumberAndThenLoads) {
 
   ConversionOptions options;
   LoadOptions(options, registry);
-  EXPECT_EQ(Bits(options), "1101011111111000");  // the speed stayed at its default
+  EXPECT_EQ(Bits(options), "11010111111110000");  // the speed stayed at its default
   options.IconInfo_Height = false;               // a click in the menu
   SaveOptions(options, registry);
   // Each value kept its place; the string became a number.
@@ -150,12 +150,13 @@ TEST(SaveOptions, AStringValueIsWrittenBackAsANumberAndThenLoads) {
                       "\"IconInfo_AvailableRecordSets\"=dword:00000001\n"
                       "\"AllSatelliteSystems\"=dword:00000000\n"
                       "\"TimeStamps\"=dword:00000000\n"
-                      "\"SubSecondPositions\"=dword:00000000\n"));
+                      "\"SubSecondPositions\"=dword:00000000\n"
+                      "\"SelfContainedDocument\"=dword:00000000\n"));
 
   // The next start reads all of them, the last one included.
-  ConversionOptions next = FromBits("0010000000000000");
+  ConversionOptions next = FromBits("00100000000000000");
   LoadOptions(next, registry);
-  EXPECT_EQ(Bits(next), "1101011101111000");
+  EXPECT_EQ(Bits(next), "11010111011110000");
 }
 
 TEST(LoadOptions, AsksInTheCanonicalOrderAndStopsAtAValueOfAnotherType) {
@@ -166,7 +167,7 @@ TEST(LoadOptions, AsksInTheCanonicalOrderAndStopsAtAValueOfAnotherType) {
                      {"IconInfo_Height", 0u}};
   ConversionOptions options;
   LoadOptions(options, registry);
-  EXPECT_EQ(Bits(options), "1101101111111000");
+  EXPECT_EQ(Bits(options), "11011011111110000");
   EXPECT_EQ(registry.Calls, (std::vector<std::string>{
                                 "open Software\\Kestrow\\Lorvane",
                                 "exists DisplayGPSNoFixPositionsInTraces",
@@ -187,7 +188,7 @@ TEST(LoadOptions, AsksInTheCanonicalOrderAndStopsAtAValueOfAnotherType) {
 TEST(SaveOptions, WritesInTheCanonicalOrderAndStopsAtAFailedWrite) {
   FakeRegistry registry;
   registry.FailingWrite = "VelocityUnit_kmh";
-  SaveOptions(FromBits("0110011111111000"), registry);
+  SaveOptions(FromBits("01100111111110000"), registry);
   EXPECT_EQ(registry.Calls, (std::vector<std::string>{
                                 "open Software\\Kestrow\\Lorvane",
                                 "write DisplayGPSNoFixPositionsInTraces=0",
@@ -202,9 +203,9 @@ TEST(SaveOptions, WritesInTheCanonicalOrderAndStopsAtAFailedWrite) {
 TEST(OptionsStore, AKeyThatCannotBeOpenedChangesNothing) {
   FakeRegistry registry;
   registry.OpenFails = true;
-  ConversionOptions options = FromBits("0010000000000000");
+  ConversionOptions options = FromBits("00100000000000000");
   LoadOptions(options, registry);
-  EXPECT_EQ(Bits(options), "0010000000000000");
+  EXPECT_EQ(Bits(options), "00100000000000000");
   SaveOptions(options, registry);
   EXPECT_EQ(registry.Calls, (std::vector<std::string>{"open Software\\Kestrow\\Lorvane",
                                                       "open Software\\Kestrow\\Lorvane"}));

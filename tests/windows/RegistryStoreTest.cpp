@@ -107,13 +107,13 @@ TEST_F(RealRegistryTest, LoadReadsNumbersAndStopsAtAValueOfAnotherType) {
     std::string_view loaded;
   };
   const Case cases[] = {
-      {"mph", {{"VelocityUnit_kmh", Dword(0)}}, "1101011111111000"},
-      {"geometric height", {{"HeightRepresentsVelocity", Dword(0)}}, "1101101111111000"},
-      {"7 is true", {{"DisplayOpenStreetMapLayer", Dword(7)}}, "1111111111111000"},
-      {"names in another letter case", {{"velocityunit_KMH", Dword(0)}}, "1101011111111000"},
+      {"mph", {{"VelocityUnit_kmh", Dword(0)}}, "11010111111110000"},
+      {"geometric height", {{"HeightRepresentsVelocity", Dword(0)}}, "11011011111110000"},
+      {"7 is true", {{"DisplayOpenStreetMapLayer", Dword(7)}}, "11111111111110000"},
+      {"names in another letter case", {{"velocityunit_KMH", Dword(0)}}, "11010111111110000"},
       {"only some values",
        {{"IconInfo_HDOP", Dword(0)}, {"DisplayGPSNoFixPositionsAsWaypoints", Dword(0)}},
-       "1001111111011000"},
+       "10011111110110000"},
       {"IconInfo_Time as a string",
        {{"DisplayGPSNoFixPositionsInTraces", Dword(0)},
         {"DisplayGPSNoFixPositionsAsWaypoints", Dword(0)},
@@ -128,27 +128,27 @@ TEST_F(RealRegistryTest, LoadReadsNumbersAndStopsAtAValueOfAnotherType) {
         {"IconInfo_HDOP", Dword(0)},
         {"IconInfo_PositionOfSatellites", Dword(0)},
         {"IconInfo_AvailableRecordSets", Dword(0)}},
-       "0010001111111000"},
+       "00100011111110000"},
       {"eight bytes do not fit the four-byte buffer",
        {{"VelocityUnit_kmh", Dword(0)},
         {"IconInfo_Time", {REG_QWORD, std::string(8, '\0')}},
         {"IconInfo_Speed", Dword(0)}},
-       "1101011111111000"},
+       "11010111111110000"},
       {"four bytes of another type",
        {{"VelocityUnit_kmh", Dword(0)},
         {"IconInfo_Time", {REG_BINARY, std::string(4, '\0')}},
         {"IconInfo_Speed", Dword(0)}},
-       "1101011111111000"},
+       "11010111111110000"},
       {"a big-endian number is another type",
        {{"IconInfo_Time", {REG_DWORD_BIG_ENDIAN, std::string(4, '\0')}},
         {"IconInfo_Speed", Dword(0)}},
-       "1101111111111000"},
+       "11011111111110000"},
       {"a number of two bytes",
        {{"IconInfo_Time", {REG_DWORD, std::string(2, '\0')}}, {"IconInfo_Speed", Dword(0)}},
-       "1101111111111000"},
+       "11011111111110000"},
       {"an empty value of no type",
        {{"IconInfo_Time", {REG_NONE, ""}}, {"IconInfo_Speed", Dword(0)}},
-       "1101111111111000"},
+       "11011111111110000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -172,7 +172,7 @@ TEST_F(RealRegistryTest, SaveWritesAFourByteNumberPerOptionEvenWhenNothingChange
   LoadOptions(options);
   SaveOptions(options);
   ASSERT_EQ(ValueCount(), kOptionFields.size());
-  const ConversionOptions mph = FromBits("0110010101010000");
+  const ConversionOptions mph = FromBits("01100101010100000");
   SaveOptions(mph);
   EXPECT_EQ(ValueCount(), kOptionFields.size());
   for (const OptionField& option : kOptionFields) {
@@ -191,7 +191,7 @@ TEST_F(RealRegistryTest, AStringIsReplacedByANumberOnSaveAndThenLoads) {
 
   ConversionOptions options;
   LoadOptions(options);
-  EXPECT_EQ(Bits(options), "1101011111111000");  // the speed stayed at its default
+  EXPECT_EQ(Bits(options), "11010111111110000");  // the speed stayed at its default
   options.IconInfo_Height = false;               // a click in the menu
   SaveOptions(options);
   const std::optional<RawValue> time = Stored("IconInfo_Time");
@@ -200,9 +200,9 @@ TEST_F(RealRegistryTest, AStringIsReplacedByANumberOnSaveAndThenLoads) {
   EXPECT_EQ(time->Data, Dword(1).Data);
 
   // The next start reads all of them, the last one included.
-  ConversionOptions next = FromBits("0010000000000000");
+  ConversionOptions next = FromBits("00100000000000000");
   LoadOptions(next);
-  EXPECT_EQ(Bits(next), "1101011101111000");
+  EXPECT_EQ(Bits(next), "11010111011110000");
 }
 
 // Takes the right to write values away from everybody on the options key, as
@@ -269,7 +269,7 @@ TEST_F(RealRegistryTest, AKeyThatMayOnlyBeReadIsNeitherLoadedNorWritten) {
   ConversionOptions options;
   LoadOptions(options);
   EXPECT_EQ(Bits(options), kDefaults);  // the stored mph is not taken
-  SaveOptions(FromBits("0000000000000000"));
+  SaveOptions(FromBits("00000000000000000"));
   EXPECT_EQ(ValueCount(), 1u);
 }
 

@@ -1,0 +1,42 @@
+// A self-contained document: a ZIP archive (a KMZ) whose first entry,
+// doc.kml, is the document (Google Earth reads the first .kml that it finds
+// in one), followed by the pictures that the document shows under "files/".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/ZipRecords.h"
+#include "platform/OutputFile.h"
+
+namespace lorvane::kml {
+
+// Like a KmlDocument, the archive appears under its name only when
+// complete: it is written under a temporary name beside its target, which is
+// removed when it is destroyed without Commit. Its first pictures are the
+// two position icons and the waypoint icon.
+class KmzArchive {
+ public:
+  // Creates the archive's temporary file and the scratch file that holds
+  // the pictures until the document is written; throws
+  // platform::ConversionError.
+  explicit KmzArchive(const std::string& targetPath);
+
+  // Adds a PNG picture, stored as it is (it is compressed already), as
+  // "files/" + `name`, after those added before. One thread at a time.
+  // Throws platform::ConversionError.
+  void AddPicture(std::string_view name, std::string_view png);
+
+  // Writes doc.kml, deflated from every byte of `document`, then the
+  // pictures and the archive's directory, and puts the archive in place;
+  // returns its path. Throws platform::ConversionError.
+  const std::string& Commit(const platform::ReplacingOutputFile& document);
+
+ private:
+  platform::ReplacingOutputFile file_;
+  platform::ScratchFile pictures_;                 // their local headers and bytes
+  std::vector<archive::ZipEntry> pictureEntries_;  // offsets within pictures_
+};
+
+}  // namespace lorvane::kml
