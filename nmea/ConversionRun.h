@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kml/KmlTarget.h"
 #include "nmea/PositionRecord.h"
@@ -45,10 +46,32 @@ struct ConversionRun {
   // Where the time of every RMC and GGA sentence is built; its room is kept
   // from sentence to sentence.
   std::string EpochTime;
+
+  // With SubSecondPositions: the epochs before Record that are still open,
+  // so that a sentence of a fix that comes a few fixes late still joins its
+  // epoch (see SwitchEpoch).
+  std::vector<PositionRecord> HeldEpochs;
+  // The time of the held epoch handed over last, in nanoseconds of the day.
+  std::uint64_t LastHandedTime = 0;
 };
 
 // Finishes the position in run.Record: hands a copy to run.Positions, marked
 // with how far through the log it lies, and counts it.
 void HandOverPosition(ConversionRun& run);
+
+// How many epochs are held open besides the current one.
+inline constexpr std::size_t kHeldEpochs = 8;
+
+// With SubSecondPositions, a time other than run.Record's: receivers faster
+// than 1 Hz may send the sentences of a few fixes out of order, so an epoch
+// stays open until kHeldEpochs newer ones have come. A `time` of a held
+// epoch makes it the current one again; a new time opens a new epoch, and
+// the held epoch that comes first in time is then handed over when more
+// than kHeldEpochs are held. `time` is taken (swapped out).
+void SwitchEpoch(ConversionRun& run, std::string& time);
+
+// At the end of the log: hands over the held epochs and the current one,
+// in the order of their times.
+void HandOverHeldEpochs(ConversionRun& run);
 
 }  // namespace lorvane::nmea

@@ -175,11 +175,14 @@ void AdvanceEpoch(ConversionRun& run, std::string_view rest) {
     record.Time.swap(time);
     return;
   }
-  if (!SameEpochTime(time, record.Time)) {
-    HandOverPosition(run);
-    ResetPositionRecord(record);
-    record.Time.swap(time);
+  if (SameEpochTime(time, record.Time)) return;
+  if (run.Options.SubSecondPositions) {
+    SwitchEpoch(run, time);
+    return;
   }
+  HandOverPosition(run);
+  ResetPositionRecord(record);
+  record.Time.swap(time);
 }
 
 // $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A

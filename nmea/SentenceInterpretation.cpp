@@ -96,7 +96,12 @@ void InterpretSentence(ConversionRun& run) {
 }
 
 void FinishOpenEpoch(ConversionRun& run) {
-  if (run.Record.EpochOpen) HandOverPosition(run);
+  if (!run.Record.EpochOpen) return;
+  if (run.Options.SubSecondPositions) {
+    HandOverHeldEpochs(run);
+  } else {
+    HandOverPosition(run);
+  }
 }
 
 }  // namespace lorvane::nmea

@@ -183,6 +183,49 @@ TEST(SubSecondPositions, EveryFixIsAPositionWithItsFractionAsWritten) {
   }
 }
 
+// Fast receivers may send the sentences of a few fixes out of order: a fix
+// time that comes back joins its epoch, and the positions stand in the
+// order of their times, across midnight too. Beyond the held epochs a late
+// sentence begins a position of its own.
+TEST(SubSecondPositions, ASentenceThatComesAFewFixesLateJoinsItsFix) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> log;
+    std::int32_t count;
+    std::vector<std::string> times;  // the time stamps in document order
+  };
+  const Case cases[] = {
+      {"a GGA two fixes late",
+       {Rmc("120000.25", "141226"), Rmc("120000.50", "141226"), Rmc("120000.75", "141226"),
+        Gga("120000.25"), Gga("120000.50"), Gga("120000.75")},
+       3,
+       {"2026-12-14T12:00:00.25Z", "2026-12-14T12:00:00.50Z", "2026-12-14T12:00:00.75Z"}},
+      {"a fix that comes early stands in its place",
+       {Rmc("120000.25", "141226"), Gga("120001.00"), Rmc("120000.50", "141226"),
+        Rmc("120000.75", "141226"), Rmc("120001.00", "141226")},
+       4,
+       {"2026-12-14T12:00:00.25Z", "2026-12-14T12:00:00.50Z", "2026-12-14T12:00:00.75Z",
+        "2026-12-14T12:00:01Z"}},
+      {"across midnight",
+       {Rmc("235959.50", "141226"), Rmc("000000.50", "151226"), Gga("235959.50"), Gga("000000.50")},
+       2,
+       {"2026-12-14T23:59:59.50Z", "2026-12-15T00:00:00.50Z"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Converted converted = Convert(c.log, WithTime(true));
+    EXPECT_EQ(converted.count, c.count);
+    EXPECT_EQ(Between(converted.document, "<TimeStamp><when>", "</when>"), c.times);
+  }
+  // Nine fixes later the first one is handed on: its late sentence is a
+  // position of its own.
+  std::vector<std::string> late;
+  for (int fix = 0; fix <= 9; ++fix)
+    late.push_back(Rmc("1200" + std::to_string(10 + fix) + ".50", "141226"));
+  late.push_back(Gga("120010.50"));
+  EXPECT_EQ(Convert(late, WithTime(true)).count, 11);
+}
+
 TEST(SubSecondPositions, ThePopupShowsTheFraction) {
   options::ConversionOptions options;
   options.SubSecondPositions = true;

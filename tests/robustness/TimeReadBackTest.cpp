@@ -236,8 +236,8 @@ struct FastReceiver {
 };
 
 // The receivers faster than 1 Hz in the corpus. gpsbabel's test log comes
-// shuffled on purpose: a fix time that returns after another begins a
-// position of its own, so there it has more positions than fix times.
+// shuffled on purpose: a fix time that returns after others still joins its
+// position, so there too every fix time is one position.
 constexpr FastReceiver kFastReceivers[] = {
     {"gpsd_nmea-rtk.log", true, true},       {"gpsd_quectel-l76k-nmea.log", true, true},
     {"gpsbabel_nmea+ms.nmea", false, false}, {"gpsd_cat-ms352.log", false, true},
@@ -270,7 +270,11 @@ TEST(SubSecondPositions, EveryFixTimeOfTheFastReceiversIsAPosition) {
 
     const robustness::FixTimeCount expected = robustness::CountFixTimes(bytes, receiver.anyTalker);
     const int positions = ConvertedPositions(log, arguments);
-    EXPECT_EQ(positions, expected.epochs);
+    // A run of sentences without a time of day (a receiver without a fix
+    // may leave the field empty) is a position of its own that no fix
+    // time counts.
+    const int untimed = expected.epochs - expected.epochsWithTime;
+    EXPECT_EQ(positions - untimed, expected.distinctFixTimes);
     if (receiver.inTimeOrder) {
       EXPECT_EQ(expected.epochsWithTime, expected.distinctFixTimes);
     } else {
