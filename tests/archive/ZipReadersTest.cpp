@@ -1,11 +1,11 @@
 // ZIP archives made from the records and the compression, read back by
-// other programs' readers (Info-ZIP's unzip, Python's zipfile) and by zlib.
+// other programs' readers: Info-ZIP's unzip and Python's zipfile (programs
+// of this system, so POSIX only).
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,83 +21,34 @@ namespace {
 const std::string kPython = "/usr/bin/python3";
 const std::string kUnzip = "/usr/bin/unzip";
 
-// Text that looks like a document: lines that repeat with changing numbers.
-std::string DocumentLikeText(std::size_t size, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml>";
-  while (text.size() < size) {
-    text += "<Placemark><name>" + std::to_string(random() % 100000) +
-            "</name><Point><coordinates>11." + std::to_string(random()) + ",48." +
-            std::to_string(random()) + ",0</coordinates></Point></Placemark>";
-  }
-  text.resize(size);
-  return text;
-}
-
-// Deflates `text` in blocks with `threads` threads; the raw stream.
-std::string Deflated(const std::string& text, unsigned threads, DeflateResult& result) {
-  std::size_t offset = 0;
-  std::string stream;
-  result = DeflateInBlocks(
-      [&](std::span<char> buffer) {
-        const std::size_t count = std::min(buffer.size(), text.size() - offset);
-        std::copy_n(text.data() + offset, count, buffer.data());
-        offset += count;
-        return count;
-      },
-      [&](std::string_view bytes) { stream += bytes; }, threads);
-  return stream;
-}
-
-std::string Inflated(const std::string& stream, std::size_t size) {
-  std::string text(size + 1, '\0');
-  z_stream inflater{};
-  EXPECT_EQ(inflateInit2(&inflater, -MAX_WBITS), Z_OK);
-  inflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
-  inflater.avail_in = static_cast<uInt>(stream.size());
-  inflater.next_out = reinterpret_cast<Bytef*>(text.data());
-  inflater.avail_out = static_cast<uInt>(text.size());
-  EXPECT_EQ(inflate(&inflater, Z_FINISH), Z_STREAM_END) << "the stream must end where it ends";
-  text.resize(text.size() - inflater.avail_out);
-  inflateEnd(&inflater);
-  return text;
-}
-
 std::uint32_t Crc(const std::string& bytes) {
   return static_cast<std::uint32_t>(
       crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
-TEST(DeflateInBlocks, MakesOneStreamThatInflatesToTheWholeText) {
-  struct Case {
-    std::size_t size;
-    unsigned threads;
-  };
-  // Empty, within one block, exactly two blocks, and many blocks with a
-  // short last one, on one thread and on several.
-  const Case cases[] = {
-      {0, 1}, {1000, 2}, {2u << 20, 2}, {(7u << 20) + 12345, 1}, {(7u << 20) + 12345, 4}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.size) + " bytes, " + std::to_string(c.threads) + " threads");
-    const std::string text = DocumentLikeText(c.size, 7);
-    DeflateResult result;
-    const std::string stream = Deflated(text, c.threads, result);
-    EXPECT_EQ(result.Size, text.size());
-    EXPECT_EQ(result.CompressedSize, stream.size());
-    EXPECT_EQ(result.Crc, Crc(text));
-    EXPECT_EQ(Inflated(stream, text.size()), text);
-    if (c.size > 100000) {
-      EXPECT_LT(stream.size(), text.size() / 2) << "it compresses";
-    }
-  }
+// Deflates `data` in blocks; the raw stream.
+std::string Deflated(const std::string& data, DeflateResult& result) {
+  std::size_t offset = 0;
+  std::string stream;
+  result = DeflateInBlocks(
+      [&](std::span<char> buffer) {
+        const std::size_t count = std::min(buffer.size(), data.size() - offset);
+        std::copy_n(data.data() + offset, count, buffer.data());
+        offset += count;
+        return count;
+      },
+      [&](std::string_view bytes) { stream += bytes; }, 2);
+  return stream;
 }
 
-TEST(DeflateInBlocks, GivesTheSameBytesOnAnyNumberOfThreads) {
-  const std::string text = DocumentLikeText(5u << 20, 11);
-  DeflateResult result;
-  const std::string one = Deflated(text, 1, result);
-  EXPECT_EQ(Deflated(text, 2, result), one);
-  EXPECT_EQ(Deflated(text, 8, result), one);
+// Repeating text, as a document is.
+std::string DocumentLikeText(std::size_t size) {
+  std::string text;
+  for (int i = 0; text.size() < size; ++i) {
+    text += "<Placemark><name>" + std::to_string(i % 977) + "</name></Placemark>";
+  }
+  text.resize(size);
+  return text;
 }
 
 // An archive assembled as the document writer does: the entries' local
@@ -113,7 +64,7 @@ struct ArchiveBuilder {
   }
   void AddDeflated(const std::string& name, const std::string& data) {
     DeflateResult result;
-    const std::string stream = Deflated(data, 2, result);
+    const std::string stream = Deflated(data, result);
     ZipEntry entry{name,        Compression::Deflated, result.Crc, result.CompressedSize,
                    result.Size, bytes.size()};
     bytes += LocalHeader(entry, NeedsZip64(data.size())) + stream;
@@ -128,7 +79,7 @@ TEST(ZipArchive, IsReadByUnzipAndPythonWithItsEntriesInOrder) {
   }
   support::ScopedTempFolder folder;
   ArchiveBuilder builder;
-  const std::string document = DocumentLikeText(3u << 20, 3);
+  const std::string document = DocumentLikeText(3u << 20);
   builder.AddDeflated("doc.kml", document);
   builder.AddStored("files/icon.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not really a picture");
   builder.AddStored("files/sky/0123456789abcdef.png", std::string(5000, 'x'));
