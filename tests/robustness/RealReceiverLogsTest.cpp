@@ -165,7 +165,9 @@ TEST(RealReceiverLogs, ConvertAndReadBackWithTheirPointsAndTracks) {
   EXPECT_GT(allPositions[1], allPositions[0]);
   // The receivers that write no GP talker, one of them a raw dump with
   // binary frames between its sentences.
-  EXPECT_EQ(noted, (std::vector<std::string>{}));
+  EXPECT_EQ(noted, (std::vector<std::string>{
+                       "gpsd_humminbird-M37.log", "gpsd_neo-m8n.log", "gpsd_quectel-l76k-dual.log",
+                       "gpsd_quectel-l76k-nmea.log", "gpsd_ublox-zed-f9p-nmea.log"}));
 }
 
 }  // namespace
