@@ -40,6 +40,8 @@ install: deps
 	@cmake --build $(BUILD_DIR) -j $(JOBS) -- --no-print-directory
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR)
 	@bash scripts/update-desktop-caches.sh "$(DESTDIR)" "$(PREFIX)"
+	@echo "The documents' icons and pop-ups come from the web site lorvane-web; turn it on with:"
+	@echo "  systemctl --user enable --now lorvane-web.socket"
 
 uninstall:
 	@DESTDIR=$(DESTDIR) bash scripts/uninstall.sh $(BUILD_DIR)/install_manifest.txt

@@ -388,6 +388,9 @@ void TLorvaneForm::HandleCommand(int id, int notification) {
     case kHomepageId:
       Homepage1Click();
       return;
+    case kWebSiteId:
+      WebSite1Click();
+      return;
     case kAboutLorvaneId:
       AboutLorvane1Click();
       return;

@@ -89,6 +89,7 @@ class TLorvaneForm {
   void AutoexecTimerTimer();
   void FileIsDropped(HDROP drop);
   void Homepage1Click();
+  void WebSite1Click();
   void AboutLorvane1Click();
   void ExitLorvane1Click();
   void OptionItemClick(std::size_t index);

@@ -11,6 +11,7 @@
 #include "app/AboutText.h"
 #include "app/ConversionCommand.h"
 #include "app/StartFiles.h"
+#include "app/WebSiteText.h"
 #include "lorvane/WebAddresses.h"
 #include "platform/FileSystem.h"
 #include "platform/WideText.h"
@@ -167,6 +168,10 @@ void TLorvaneForm::ConvertQueuedDrops() {
 }
 
 void TLorvaneForm::Homepage1Click() { shell_.Open(std::string(kHomepageUrl)); }
+
+void TLorvaneForm::WebSite1Click() {
+  messages_.ShowMessage(app::WebSiteText(), std::string(app::kApplicationTitle));
+}
 
 void TLorvaneForm::AboutLorvane1Click() {
   messages_.ShowMessage(app::AboutText(), std::string(app::kApplicationTitle));

@@ -91,6 +91,7 @@ void TLorvaneForm::CreateMainMenu() {
 
   helpMenu_ = ::CreatePopupMenu();
   AppendItem(helpMenu_, kHomepageId, app::kHomepageCaption);
+  AppendItem(helpMenu_, kWebSiteId, app::kWebSiteCaption);
   AppendItem(helpMenu_, kAboutLorvaneId, app::kAboutCaption);
 
   ::AppendMenuW(MainMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(optionsMenu_),

@@ -29,6 +29,7 @@ inline constexpr int kFirstOptionItemId = 1000;
 inline constexpr int kExitLorvaneId = 900;
 inline constexpr int kHomepageId = 901;
 inline constexpr int kAboutLorvaneId = 902;
+inline constexpr int kWebSiteId = 903;
 
 // The id of the timer that converts the command line's log.
 inline constexpr unsigned kAutoexecTimerId = 1;

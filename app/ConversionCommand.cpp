@@ -3,12 +3,6 @@
 #include "conversion/DesktopHandOver.h"
 
 namespace lorvane::app {
-namespace {
-
-// How the user of the window turns on reading every talker.
-constexpr std::string_view kReadAllTalkers = "turn on Options > read all satellite systems";
-
-}  // namespace
 
 std::string NotOpenedMessage(const std::string& documentPath,
                              const options::ConversionOptions& options) {
@@ -20,8 +14,7 @@ std::string NotOpenedMessage(const std::string& documentPath,
 
 std::string FailureMessage(const conversion::ConversionOutcome& outcome) {
   std::string text(outcome.Message);
-  const std::string reason = conversion::ReasonLine(outcome, kReadAllTalkers);
-  if (!reason.empty()) text += "\n" + reason;
+  if (!outcome.Reason.empty()) text += "\n" + outcome.Reason;
   return text;
 }
 
@@ -41,8 +34,13 @@ conversion::ConversionOutcome ConvertAndOpen(const std::string& logPath,
     // Without a program that opens it, the document is still worth finding.
     messages.ShowMessage(NotOpenedMessage(outcome.DocumentPath, options), caption);
   }
-  // Once the viewer has the document: the note explains what it lacks.
-  if (!outcome.Note.empty()) messages.ShowMessage(std::string(outcome.Note), caption);
+  // Once the viewer has the document: the notes explain what it holds and
+  // lacks, one message for all of them.
+  if (!outcome.Notes.empty()) {
+    std::string text;
+    for (const std::string& note : outcome.Notes) text += (text.empty() ? "" : "\n") + note;
+    messages.ShowMessage(text, caption);
+  }
   return outcome;
 }
 

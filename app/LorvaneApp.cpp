@@ -59,6 +59,11 @@ int RunLorvane(int argc, char** argv) {
     std::cout << "lorvane " << kProgramVersion << std::endl;
     return 0;
   }
+  if (parameters == std::vector<std::string>{"--help"} ||
+      parameters == std::vector<std::string>{"-h"}) {
+    std::cout << kUsageText << std::flush;
+    return 0;
+  }
   wxApp::SetInstance(new LorvaneApp(std::move(parameters)));
   bool started = false;
   {

@@ -20,6 +20,20 @@ inline constexpr std::string_view kNeedsDisplayMessage =
     "command-line converter instead, for example:\n"
     "  lorvane-convert my-drive.nmea\n";
 
+// Printed for --help (or -h), without a display.
+inline constexpr std::string_view kUsageText =
+    "Usage: lorvane [LOG]\n"
+    "       lorvane --help | --version\n"
+    "\n"
+    "Opens the Lorvane window, which turns the NMEA 0183 log of a GPS receiver, or the\n"
+    "log of a navigation device (a path that contains .navi.log), into a KML document\n"
+    "and opens it in Google Earth. With LOG, the window converts that log and ends.\n"
+    "\n"
+    "  --help, -h   print this help and exit\n"
+    "  --version    print the program's name and version and exit\n"
+    "\n"
+    "To convert logs without a window, use lorvane-convert (see lorvane-convert --help).\n";
+
 // The application object: titled "Lorvane", it builds the services of the
 // desktop (message box, file dialog, shell, placement, options store),
 // creates the main window for the program's parameters with them and shows
@@ -40,6 +54,8 @@ class LorvaneApp final : public wxApp {
 // Runs the window program on its command line until the window is closed or
 // the command-line log has been converted, and returns the exit code: 0, or
 // 1 (with kNeedsDisplayMessage on stderr) when no display can be opened.
+// --help and --version alone print their text and return 0 without a
+// display.
 int RunLorvane(int argc, char** argv);
 
 }  // namespace lorvane::app

@@ -84,6 +84,7 @@ class TLorvaneForm final : public wxFrame {
   void AutoexecTimerTimer(wxTimerEvent& event);
   void FileIsDropped(wxDropFilesEvent& event);
   void Homepage1Click();
+  void WebSite1Click();
   void AboutLorvane1Click();
   void ExitLorvane1Click();
   void OptionItemClick(const OptionMenuItem& item);

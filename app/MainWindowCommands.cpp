@@ -10,6 +10,7 @@
 #include "app/FormDesign.h"
 #include "app/MainWindow.h"
 #include "app/StartFiles.h"
+#include "app/WebSiteText.h"
 #include "app/WxText.h"
 #include "lorvane/WebAddresses.h"
 #include "platform/FileSystem.h"
@@ -149,6 +150,10 @@ void TLorvaneForm::ConvertQueuedDrops() {
 }
 
 void TLorvaneForm::Homepage1Click() { shell_.Open(std::string(kHomepageUrl)); }
+
+void TLorvaneForm::WebSite1Click() {
+  messages_.ShowMessage(WebSiteText(), std::string(kApplicationTitle));
+}
 
 void TLorvaneForm::AboutLorvane1Click() {
   messages_.ShowMessage(AboutText(), std::string(kApplicationTitle));

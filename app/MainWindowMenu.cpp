@@ -10,11 +10,12 @@ namespace lorvane::app {
 namespace {
 
 // Command ids of the menu items: the option items in table order, then the
-// two commands.
+// commands.
 constexpr int kFirstOptionItemId = wxID_HIGHEST + 1;
 constexpr int kExitId = kFirstOptionItemId + static_cast<int>(kOptionMenuItems.size());
 constexpr int kHomepageId = kExitId + 1;
-constexpr int kAboutId = kHomepageId + 1;
+constexpr int kWebSiteId = kHomepageId + 1;
+constexpr int kAboutId = kWebSiteId + 1;
 
 }  // namespace
 
@@ -50,6 +51,9 @@ void TLorvaneForm::CreateMainMenu() {
   helpMenu_->Append(kHomepageId, ToWx(kHomepageCaption));
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { Homepage1Click(); }, kHomepageId);
+  helpMenu_->Append(kWebSiteId, ToWx(kWebSiteCaption));
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { WebSite1Click(); }, kWebSiteId);
   helpMenu_->Append(kAboutId, ToWx(kAboutCaption));
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { AboutLorvane1Click(); }, kAboutId);

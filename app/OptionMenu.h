@@ -92,6 +92,8 @@ inline constexpr std::string_view kOptionsMenuCaption = "&Options";
 inline constexpr std::string_view kExitCaption = "Exit Lorvane";
 inline constexpr std::string_view kHelpMenuCaption = "&Help";
 inline constexpr std::string_view kHomepageCaption = "&Homepage";
+// What the site behind the documents is for, and how to turn it off.
+inline constexpr std::string_view kWebSiteCaption = "The documents' &web site";
 inline constexpr std::string_view kAboutCaption = "&About Lorvane";
 
 // What a click on `item` does to `options`: a toggle flips its option, a

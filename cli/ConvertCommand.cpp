@@ -11,12 +11,6 @@
 #include "platform/Terminal.h"
 
 namespace lorvane::cli {
-namespace {
-
-// How the user of this tool turns on reading every talker.
-constexpr std::string_view kReadAllTalkers = "turn on --option AllSatelliteSystems=on";
-
-}  // namespace
 
 std::string NotOpenedText(const std::string& target, platform::OpenResult result) {
   return target + (result == platform::OpenResult::NotStarted
@@ -25,13 +19,14 @@ std::string NotOpenedText(const std::string& target, platform::OpenResult result
 }
 
 std::string NoteText(const std::string& logPath, const conversion::ConversionOutcome& outcome) {
-  return logPath + ": note: " + std::string(outcome.Note) + '\n';
+  std::string text;
+  for (const std::string& note : outcome.Notes) text += logPath + ": note: " + note + '\n';
+  return text;
 }
 
 std::string FailureText(const std::string& logPath, const conversion::ConversionOutcome& outcome) {
   std::string text = logPath + ": " + std::string(outcome.Message) + '\n';
-  const std::string reason = conversion::ReasonLine(outcome, kReadAllTalkers);
-  if (!reason.empty()) text += "  " + reason + '\n';
+  if (!outcome.Reason.empty()) text += "  " + outcome.Reason + '\n';
   return text;
 }
 
@@ -68,7 +63,7 @@ int RunConversions(const CommandLine& command, std::ostream& out, std::ostream& 
   hooks.Report = [&](std::size_t index, const conversion::ConversionOutcome& outcome) {
     if (outcome.Status == conversion::ConversionStatus::Converted) {
       display.Print(out, outcome.DocumentPath + '\t' + std::to_string(outcome.Count) + '\n');
-      if (!outcome.Note.empty()) display.Print(err, NoteText(command.Logs[index], outcome));
+      if (!outcome.Notes.empty()) display.Print(err, NoteText(command.Logs[index], outcome));
       if (command.Open) {
         const std::string target = conversion::OpenTarget(outcome.DocumentPath, options);
         const platform::OpenResult opened = platform::OpenWithDesktop(target);

@@ -26,8 +26,8 @@ options::ConversionOptions EffectiveOptions(const CommandLine& command);
 // where the reason is known, the reason on a second line, indented.
 std::string FailureText(const std::string& logPath, const conversion::ConversionOutcome& outcome);
 
-// What stderr shows for a log that converted with a note (a log without a
-// date when time stamps were asked for): "log: note: ...".
+// What stderr shows for a log that converted with notes (read with every
+// talker, no date for time stamps): "log: note: ..." on a line each.
 std::string NoteText(const std::string& logPath, const conversion::ConversionOutcome& outcome);
 
 // What stderr shows for a document (or folder) that --open handed to the

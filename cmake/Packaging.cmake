@@ -15,7 +15,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "\n"
     "The package holds the window (lorvane), the command-line converter\n"
     "(lorvane-convert) and the web site that the documents link to\n"
-    "(lorvane-web), started on the first request by a user socket unit.")
+    "(lorvane-web), started on the first request by a user socket unit that\n"
+    "the package turns on for every user.")
 # The summary is the description's first line; this is the rest.
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
@@ -26,6 +27,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window hands documents to the desktop through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The maintainer scripts turn the web site's user socket on for every user
+# and forget it with the package.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    "${PROJECT_SOURCE_DIR}/packaging/debian/postinst;${PROJECT_SOURCE_DIR}/packaging/debian/postrm")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SET_DESTDIR OFF)

@@ -49,21 +49,6 @@ std::string ReasonOfDocumentProblem(FileProblem problem, const std::string& deta
   }
 }
 
-// "$GNRMC", "$GNRMC and $GNGGA", "$GNRMC, $GNGGA and $INRMC".
-std::string TagList(std::vector<std::string> tags) {
-  // By talker, the RMC before the GGA, as receivers send them.
-  std::stable_sort(tags.begin(), tags.end(), [](const std::string& a, const std::string& b) {
-    if (a.compare(0, 3, b, 0, 3) != 0) return a < b;
-    return a.compare(3, 3, "RMC") == 0 && b.compare(3, 3, "RMC") != 0;
-  });
-  std::string list;
-  for (std::size_t i = 0; i < tags.size(); ++i) {
-    if (i > 0) list += i + 1 == tags.size() ? " and " : ", ";
-    list += tags[i];
-  }
-  return list;
-}
-
 // The first bytes of the file, or the reason it cannot be read.
 struct FileStart {
   std::string Bytes;
@@ -107,6 +92,7 @@ bool LooksBinary(std::string_view start) noexcept {
   for (const std::string_view signature : kSignatures) {
     if (start.starts_with(signature)) return true;
   }
+  if (start.find('\0') != std::string_view::npos) return true;
   // Text has few control bytes; receivers' logs with a little binary junk
   // between their sentences stay well below a tenth.
   const auto control = std::count_if(start.begin(), start.end(), [](char c) {
@@ -127,22 +113,31 @@ std::string ReasonOfError(const platform::ConversionError& error) {
   }
 }
 
-std::string ReasonOfNoData(const std::string& logPath, const nmea::SentenceCensus* census,
-                           bool& otherTalkersOnly) {
-  otherTalkersOnly = false;
+std::string ReasonOfNoData(const std::string& logPath, const nmea::SentenceCensus* census) {
   if (platform::FolderExists(logPath)) return ReasonOfLogProblem(FileProblem::Folder);
   if (!platform::RegularFileExists(logPath)) return ReasonOfLogProblem(FileProblem::Missing);
   const FileStart start = ReadFileStart(logPath);
   if (!start.Problem.empty()) return start.Problem;
   if (start.Bytes.empty()) return "The file is empty.";
+  // Receivers' raw dumps hold binary frames between their sentences: a log
+  // with position sentences is text enough, whatever else it holds.
+  if (census != nullptr && census->PositionSentencesSeen) return {};
   if (LooksBinary(start.Bytes)) return "It is not a text file: it holds binary or compressed data.";
   if (census == nullptr) return "The log holds no entry: no section [entry_1] with a context.";
-  if (!census->OtherTalkerTags.empty() && !census->ReadPositionSentencesSeen) {
-    otherTalkersOnly = true;
-    return "The log holds " + TagList(census->OtherTalkerTags) + " sentences";
+  return "The log holds no RMC or GGA sentence.";
+}
+
+std::string SentenceTagList(std::vector<std::string> tags) {
+  std::stable_sort(tags.begin(), tags.end(), [](const std::string& a, const std::string& b) {
+    if (a.compare(0, 3, b, 0, 3) != 0) return a < b;
+    return a.compare(3, 3, "RMC") == 0 && b.compare(3, 3, "RMC") != 0;
+  });
+  std::string list;
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    if (i > 0) list += i + 1 == tags.size() ? " and " : ", ";
+    list += tags[i];
   }
-  if (!census->PositionSentencesSeen) return "The log holds no RMC or GGA sentence.";
-  return {};
+  return list;
 }
 
 }  // namespace lorvane::conversion

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "nmea/SentenceCensus.h"
 #include "platform/ConversionError.h"
@@ -15,16 +16,19 @@ namespace lorvane::conversion {
 std::string ReasonOfError(const platform::ConversionError& error);
 
 // Why the log at `logPath` gave no position (or no entry): no such file, a
-// folder, no permission to read it, an empty file, not text. For an NMEA log
-// `census` tells more: no RMC or GGA sentence at all, or only those of other
-// talkers (`otherTalkersOnly` is then set, and the reason ends where the
-// front end adds how to read them all); without one (a navigation log), no
-// entry. Empty when none is known.
-std::string ReasonOfNoData(const std::string& logPath, const nmea::SentenceCensus* census,
-                           bool& otherTalkersOnly);
+// folder, no permission to read it, an empty file. For an NMEA log `census`
+// is asked next: when it saw RMC or GGA sentences, nothing more is known;
+// else the log is not text, or holds no such sentence. Without a census (a
+// navigation log), not text or no entry. Empty when none is known.
+std::string ReasonOfNoData(const std::string& logPath, const nmea::SentenceCensus* census);
 
 // Whether `start`, the first bytes of a file, is no text: compressed or
-// binary data.
+// binary data. Text of any 8-bit encoding holds no NUL byte and few other
+// control bytes.
 bool LooksBinary(std::string_view start) noexcept;
+
+// "$GNRMC", "$GNRMC and $GNGGA", "$GNRMC, $GNGGA and $INRMC": sentence tags
+// by talker, the RMC before the GGA, as receivers send them.
+std::string SentenceTagList(std::vector<std::string> tags);
 
 }  // namespace lorvane::conversion

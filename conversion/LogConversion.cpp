@@ -20,9 +20,9 @@ ConversionOutcome FailedOutcome(std::string detail, std::string reason) {
   return outcome;
 }
 
-std::string ReasonLine(const ConversionOutcome& outcome, std::string_view readAllTalkers) {
-  if (!outcome.OtherTalkersOnly) return outcome.Reason;
-  return outcome.Reason + ": " + std::string(readAllTalkers);
+std::string AllSystemsReadNote(std::string_view tagList) {
+  return "This log holds " + std::string(tagList) +
+         " sentences only: all satellite systems were read.";
 }
 
 bool IsNaviLogPath(std::string_view logPath) noexcept {
@@ -35,12 +35,14 @@ ConversionOutcome ConvertLog(const std::string& logPath, const options::Conversi
   const bool naviLog = IsNaviLogPath(logPath);
   kml::WrittenDocument written;
   std::optional<nmea::SentenceCensus> census;
+  bool allSystemsRead = false;
   try {
     if (naviLog) {
       written = navilog::ConvertNaviLog(logPath, placement);
     } else {
       nmea::NmeaConversion converted = nmea::ConvertNmeaLog(logPath, options, progress, placement);
       census = std::move(converted.Census);
+      allSystemsRead = converted.AllSystemsRead;
       written = std::move(converted);
     }
   } catch (const platform::ConversionError& error) {
@@ -54,14 +56,21 @@ ConversionOutcome ConvertLog(const std::string& logPath, const options::Conversi
   if (outcome.Count == 0) {
     outcome.Status = ConversionStatus::NoData;
     outcome.Message = naviLog ? kNoNaviLogDataMessage : kNoNmeaDataMessage;
-    outcome.Reason = ReasonOfNoData(logPath, census ? &*census : nullptr, outcome.OtherTalkersOnly);
+    outcome.Reason = ReasonOfNoData(logPath, census ? &*census : nullptr);
     return outcome;
   }
   outcome.Status = ConversionStatus::Converted;
+  // Read otherwise than the options say: the user learns why the document
+  // holds other systems' satellites.
+  if (allSystemsRead) {
+    outcome.Notes.push_back(AllSystemsReadNote(SentenceTagList(census->OtherTalkerTags)));
+  }
   // Without a date the document is what it would be without time stamps
   // but for its form: worth a word, so that the missing time slider is no
   // surprise.
-  if (options.TimeStamps && census && !census->DateSeen) outcome.Note = kNoDateNote;
+  if (options.TimeStamps && census && !census->DateSeen) {
+    outcome.Notes.emplace_back(kNoDateNote);
+  }
   return outcome;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "nmea/ConversionProgress.h"
 #include "options/ConversionOptions.h"
@@ -18,6 +19,11 @@ inline constexpr std::string_view kParsingErrorMessage = "Error: error when pars
 // Said once after a conversion with time stamps of a log that gave no date.
 inline constexpr std::string_view kNoDateNote =
     "No time stamps: the log holds no date (no RMC sentence gave one).";
+
+// Said after a conversion that read every talker because the log held RMC
+// and GGA sentences of other talkers only, whose tags `tagList` names
+// ("$GNRMC and $GNGGA").
+std::string AllSystemsReadNote(std::string_view tagList);
 
 enum class ConversionStatus {
   Converted,  // the document is in place; Count is above 0
@@ -34,20 +40,14 @@ struct ConversionOutcome {
   std::string_view Message;
   // What the error said, for a Failed outcome.
   std::string Detail;
-  // Why, where it is known: the second line of the message (see ReasonLine).
+  // Why, where it is known: the second line of the message. Empty when no
+  // reason is known.
   std::string Reason;
-  // The log holds RMC or GGA sentences of other talkers only, which the
-  // option AllSatelliteSystems would read.
-  bool OtherTalkersOnly = false;
-  // What the user should know about a document that was written: empty, or
-  // kNoDateNote. Not a failure.
-  std::string_view Note;
+  // What the user should know about a document that was written, each a
+  // line of its own: that every talker was read (AllSystemsReadNote), that
+  // there are no time stamps (kNoDateNote). Not failures.
+  std::vector<std::string> Notes;
 };
-
-// The second line of the outcome's message: its reason, completed for a log
-// of other talkers only by `readAllTalkers`, how the user turns on reading
-// them in this front end. Empty when no reason is known.
-std::string ReasonLine(const ConversionOutcome& outcome, std::string_view readAllTalkers);
 
 // The outcome of a conversion that raised an error saying `detail`, for the
 // reason `reason`.

@@ -10,6 +10,7 @@
 #include "nmea/PositionRecord.h"
 #include "nmea/PositionSink.h"
 #include "nmea/SentenceCensus.h"
+#include "nmea/SignalGroups.h"
 #include "options/ConversionOptions.h"
 
 namespace lorvane::nmea {
@@ -34,6 +35,9 @@ struct ConversionRun {
   // How many bytes of the log have been read, up to the end of SentenceText.
   std::uint64_t LogBytesRead = 0;
   PositionRecord Record;
+  // When every talker is read: what each system's groups of each signal
+  // reported, from which Record's satellite table is built.
+  SignalGroups SatelliteSignals;
 
   // Positions handed on so far (written or on their way), and waypoint
   // sentences seen.

@@ -74,19 +74,48 @@ ReadingResult ReadLog(platform::InputFile& input, const options::ConversionOptio
   return {run.WaypointCount, std::move(run.Census)};
 }
 
+// Whether a reading of the GP talker alone found RMC and GGA sentences of
+// other talkers only: the log is then read again with every talker, as the
+// user would have had to ask for.
+bool ReadsAllSystemsInstead(const options::ConversionOptions& reading,
+                            const SentenceCensus& census) noexcept {
+  return !reading.AllSatelliteSystems && !census.ReadPositionSentencesSeen &&
+         !census.OtherTalkerTags.empty();
+}
+
 }  // namespace
 
 NmeaConversion ConvertNmeaLog(const std::string& logPath, const options::ConversionOptions& options,
                               const ProgressCallback& progress,
                               const placement::PlacementSystem& placement) {
   if (!platform::RegularFileExists(logPath)) return {};
-  platform::InputFile input(logPath);
-  // A self-contained document is an archive of the document and its pictures.
+  // A self-contained document is an archive of the document and its
+  // pictures. Asked once: a second reading writes to the same place.
   const std::string extension = options.SelfContainedDocument ? ".kmz" : ".kml";
-  NmeaDocumentWriter writer(placement::GetWritableFileName(logPath + extension, placement), options,
-                            platform::DecimalSeparator(), input.Size(), logPath);
-  ReadingResult read = ReadLog(input, options, writer, progress);
-  return {writer.Finish(read.WaypointCount), std::move(read.Census)};
+  const std::string documentPath = placement::GetWritableFileName(logPath + extension, placement);
+  const auto convert = [&](const options::ConversionOptions& reading) -> NmeaConversion {
+    platform::InputFile input(logPath);
+    NmeaDocumentWriter writer(documentPath, reading, platform::DecimalSeparator(), input.Size(),
+                              logPath);
+    ReadingResult read = ReadLog(input, reading, writer, progress);
+    if (ReadsAllSystemsInstead(reading, read.Census)) {
+      // Dropped uncommitted: the document of the second reading takes its
+      // place, and an earlier document stays until then.
+      NmeaConversion dropped;
+      dropped.Census = std::move(read.Census);
+      return dropped;
+    }
+    return {writer.Finish(read.WaypointCount), std::move(read.Census)};
+  };
+  NmeaConversion converted = convert(options);
+  if (!ReadsAllSystemsInstead(options, converted.Census)) return converted;
+  options::ConversionOptions allSystems = options;
+  allSystems.AllSatelliteSystems = true;
+  std::vector<std::string> tags = std::move(converted.Census.OtherTalkerTags);
+  converted = convert(allSystems);
+  converted.Census.OtherTalkerTags = std::move(tags);
+  converted.AllSystemsRead = true;
+  return converted;
 }
 
 }  // namespace lorvane::nmea

@@ -13,12 +13,13 @@
 #include "nmea/FieldCutting.h"
 #include "nmea/NmeaCoordinate.h"
 #include "nmea/WaypointPlacemark.h"
+#include "platform/AsciiText.h"
 
 namespace lorvane::nmea {
 namespace {
 
 constexpr std::size_t kPassesPerGsv = 4;
-constexpr std::size_t kPassesPerGsa = 12;
+constexpr std::size_t kSlotsPerGsa = 12;
 
 // No sentence, however malformed, ends a conversion: the handlers cut and
 // read their fields with calls that cannot fail, and index the satellite
@@ -134,12 +135,28 @@ std::size_t GsvPasses(std::string_view sentence) noexcept {
   return kPassesPerGsv;
 }
 
+// The signal id of a GSV sentence when every talker is read: a field after
+// the last whole satellite, one hexadecimal digit ("1" GPS L1 C/A, "5" L5,
+// "7" Galileo E1, ...). kNoSignalId without one, or for an empty field.
+std::int32_t GsvSignal(std::string_view sentence) noexcept {
+  const std::size_t commas = CommasBeforeChecksum(sentence);
+  if (commas < 4 || (commas - 3) % 4 != 1) return kNoSignalId;
+  const std::string_view fields = sentence.substr(0, sentence.find('*'));
+  const std::string_view id = fields.substr(fields.rfind(',') + 1);
+  if (id.size() != 1) return kNoSignalId;
+  const char digit = platform::UpperAscii(id[0]);
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  return kNoSignalId;
+}
+
 // A GSV message 1: a new group. Of the GP talker alone it replaces the whole
-// table; with every system it replaces the satellites of its own system.
-void StartSatelliteGroup(PositionRecord& record, bool allSystems, SatelliteSystem system) {
-  if (allSystems) {
-    std::erase_if(record.SatelliteTable,
-                  [system](const SatelliteEntry& entry) { return entry.System == system; });
+// table; with every system it replaces what its own system and signal
+// reported before.
+void StartSatelliteGroup(ConversionRun& run, SatelliteSystem system, std::int32_t signal) {
+  PositionRecord& record = run.Record;
+  if (run.Options.AllSatelliteSystems) {
+    run.SatelliteSignals.StartGroup(system, signal, record.SatelliteTable);
   } else {
     record.SatelliteTable.clear();
   }
@@ -147,11 +164,12 @@ void StartSatelliteGroup(PositionRecord& record, bool allSystems, SatelliteSyste
 }
 
 // The satellites in view of one system's group; the record shows the sum
-// over the systems whose groups came in this epoch. An unreadable count
-// adds nothing.
+// over the systems whose groups came in this epoch. A system's groups of
+// several signals count the same satellites: the largest of them counts.
+// An unreadable count adds nothing.
 void NoteSatellitesInView(PositionRecord& record, SatelliteSystem system, std::string_view field) {
-  record.InViewOfSystem[static_cast<std::size_t>(system)] =
-      std::max(lognumbers::ParseInteger(field).value_or(0), 0);
+  std::int32_t& inView = record.InViewOfSystem[static_cast<std::size_t>(system)];
+  inView = std::max(inView, std::max(lognumbers::ParseInteger(field).value_or(0), 0));
   std::int64_t sum = 0;
   for (const std::int32_t inView : record.InViewOfSystem) {
     if (inView > 0) sum += inView;
@@ -233,7 +251,8 @@ void HandleGga(ConversionRun& run) {
 
 // $GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74
 //        total message inview, then four times: prn, elevation, azimuth, snr
-// NMEA 4.10 adds a signal id after the last satellite, which is not read.
+// NMEA 4.10 adds a signal id after the last satellite, which is read only
+// when every talker is.
 void HandleGsv(ConversionRun& run) {
   PositionRecord& record = run.Record;
   const bool allSystems = run.Options.AllSatelliteSystems;
@@ -242,13 +261,14 @@ void HandleGsv(ConversionRun& run) {
   const SatelliteSystem system = TalkerSystem(run.SentenceText);
   const std::size_t tableSize = allSystems ? kAllSystemsSatelliteTableSize : kSatelliteTableSize;
   const std::size_t passes = allSystems ? GsvPasses(run.SentenceText) : kPassesPerGsv;
+  const std::int32_t signal = allSystems ? GsvSignal(run.SentenceText) : kNoSignalId;
   StarsToCommas(run.SentenceText);
   {
     SentenceRest sentence(run.SentenceText);
     std::string_view& rest = sentence.View();
     CutField(rest);  // tag
     CutField(rest);  // total number of messages
-    if (CutIntegerField(rest) == 1) StartSatelliteGroup(record, allSystems, system);
+    if (CutIntegerField(rest) == 1) StartSatelliteGroup(run, system, signal);
     if (allSystems) {
       NoteSatellitesInView(record, system, CutField(rest));
     } else {
@@ -265,13 +285,13 @@ void HandleGsv(ConversionRun& run) {
       if (allSystems) {
         entry.Prn = ExtendedSatelliteNumber(system, entry.Prn);
         entry.System = system;
-      }
-      // A group whose first message was lost cannot overrun the table:
-      // satellites beyond it are dropped.
-      if (record.SatelliteTable.size() < tableSize) {
+        run.SatelliteSignals.Report(entry, signal, record.SatelliteTable, tableSize);
+      } else if (record.SatelliteTable.size() < tableSize) {
+        // A group whose first message was lost cannot overrun the table:
+        // satellites beyond it are dropped.
         record.SatelliteTable.push_back(entry);
-        record.SatelliteCount = static_cast<std::int32_t>(record.SatelliteTable.size());
       }
+      record.SatelliteCount = static_cast<std::int32_t>(record.SatelliteTable.size());
     }
   }
   NoteRecordSet(record, "GSV", "GSV ");
@@ -289,28 +309,29 @@ void HandleGsa(ConversionRun& run) {
   const bool beginsUsedSet = !allSystems || !record.UsedSetOfThisEpoch;
   if (beginsUsedSet) record.UsedPrnSet.reset();
   const SatelliteSystem system = allSystems ? GsaSystem(run.SentenceText) : SatelliteSystem::Gps;
-  StarsToCommas(run.SentenceText);
   {
     SentenceRest sentence(run.SentenceText);
     std::string_view& rest = sentence.View();
-    CutField(rest);  // tag
-    CutField(rest);  // mode
-    CutField(rest);  // fix type
+    // The fields end at the checksum, whatever comes before it. A sentence
+    // cut short without a comma after its last field has that field too.
+    std::string_view fields = rest.substr(0, rest.find('*'));
+    const auto cutSlot = [&fields]() noexcept {
+      const std::size_t comma = fields.find(',');
+      const std::string_view field = fields.substr(0, comma);
+      fields.remove_prefix(comma == std::string_view::npos ? fields.size() : comma + 1);
+      return field;
+    };
+    cutSlot();  // tag
+    cutSlot();  // mode
+    cutSlot();  // fix type
     if (beginsUsedSet) record.SatellitesUsed = 0;
     record.UsedSetOfThisEpoch = true;
-    for (std::size_t pass = 0; pass < kPassesPerGsa; ++pass) {
-      // The first empty field ends the list of satellites used.
-      if (rest.empty() || rest.front() == ',') break;
+    for (std::size_t slot = 0; slot < kSlotsPerGsa && !fields.empty(); ++slot) {
+      // Receivers fill the slots in any order: an empty one is skipped.
+      const std::string_view field = cutSlot();
+      if (field.empty()) continue;
       ++record.SatellitesUsed;
-      std::int32_t prn = 0;
-      if (rest.find(',') == std::string_view::npos) {
-        // A sentence cut short without a comma after its last number: that
-        // number is the final field.
-        prn = lognumbers::ParseInteger(rest).value_or(0);
-        rest.remove_prefix(rest.size());
-      } else {
-        prn = CutIntegerField(rest);
-      }
+      std::int32_t prn = lognumbers::ParseInteger(field).value_or(0);
       if (allSystems) {
         prn = ExtendedSatelliteNumber(system, prn);
         if (prn >= 0 && static_cast<std::size_t>(prn) < kUsedPrnSetSize) {
@@ -320,6 +341,7 @@ void HandleGsa(ConversionRun& run) {
         record.UsedPrnSet[static_cast<std::size_t>(prn)] = true;
       }
     }
+    rest.remove_prefix(static_cast<std::size_t>(fields.data() - rest.data()));
   }
   NoteRecordSet(record, "GSA", "GSA ");
 }

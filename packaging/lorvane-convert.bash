@@ -1,8 +1,21 @@
 # Bash completion for lorvane-convert: its options, the names of the
-# options that --option sets, and the logs it converts.
+# options that --option sets and their values, and the logs it converts.
 _lorvane_convert() {
   local current=${COMP_WORDS[COMP_CWORD]}
   local previous=${COMP_WORDS[COMP_CWORD-1]}
+
+  # After "--option NAME=" only the value is left. Bash cuts the word at the
+  # '=' (it is in COMP_WORDBREAKS): the name and the '=' are words of their
+  # own, and the value being typed is the current one, or empty.
+  if ((COMP_CWORD >= 3)) && [[ $previous == "=" && ${COMP_WORDS[COMP_CWORD-3]} == --option ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "on off" -- "$current")
+    return
+  fi
+  if ((COMP_CWORD >= 2)) && [[ $current == "=" && $previous != -* &&
+    ${COMP_WORDS[COMP_CWORD-2]} == --option ]]; then
+    COMPREPLY=(on off)
+    return
+  fi
 
   case $previous in
     --option)

@@ -23,9 +23,10 @@ packages=(
   # The web site: its HTTP library and its drawing library; the page's test
   # loads it in a real browser.
   libcpp-httplib-dev libcairo2-dev chromium
-  # The desktop integration is checked with the distributions' own tools;
-  # systemd-socket-activate tries the site's socket activation.
-  desktop-file-utils appstream shared-mime-info mandoc systemd
+  # The desktop integration is checked with the distributions' own tools
+  # (xdg-mime asks File::MimeInfo for a file's type); systemd-socket-activate
+  # tries the site's socket activation.
+  desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl mandoc systemd
 )
 
 source "$(dirname "$0")/apt-packages.sh"

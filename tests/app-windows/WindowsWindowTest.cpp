@@ -74,6 +74,7 @@ std::vector<MenuLine> DesignedMenu(const options::ConversionOptions& options) {
   lines.push_back({1, "item", std::string(app::kExitCaption), false, true, kExitLorvaneId});
   lines.push_back({0, "menu", std::string(app::kHelpMenuCaption), false, true, 0});
   lines.push_back({1, "item", std::string(app::kHomepageCaption), false, true, kHomepageId});
+  lines.push_back({1, "item", std::string(app::kWebSiteCaption), false, true, kWebSiteId});
   lines.push_back({1, "item", std::string(app::kAboutCaption), false, true, kAboutLorvaneId});
   return lines;
 }

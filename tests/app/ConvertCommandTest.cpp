@@ -99,6 +99,42 @@ TEST_F(WindowTest, ALogWithoutADateForTimeStampsIsOpenedAndThenNoted) {
   EXPECT_EQ(ui_.Calls, std::vector<Call>{(Call{"open", dated + ".kml", ""})});
 }
 
+// A log of other talkers only converts with every talker read; once the
+// viewer has the document, one message says so, with the note of a missing
+// date below it when time stamps were asked for.
+TEST_F(WindowTest, ALogOfOtherTalkersOnlyIsOpenedAndThenNoted) {
+  const std::string gn =
+      WriteFile("gn.nmea",
+                "$GNRMC,120000.00,A,4807.0380,N,01131.0000,E,10.0,84.4,141226,,,A*54\r\n"
+                "$GNGGA,120000.00,4807.0380,N,01131.0000,E,1,05,1.5,100.0,M,48.0,M,,*61\r\n");
+  const std::string undated = WriteFile(
+      "in.nmea", "$INGGA,120000.00,4807.0380,N,01131.0000,E,1,05,1.5,100.0,M,48.0,M,,*61\r\n");
+  TLorvaneForm& form = OpenWindow();
+  ASSERT_FALSE(form.Options().AllSatelliteSystems);
+  SetField(gn);
+  ClickConvert();
+  EXPECT_EQ(ui_.Calls,
+            (std::vector<Call>{{"open", gn + ".kml", ""},
+                               {"message",
+                                "This log holds $GNRMC and $GNGGA sentences only: all satellite "
+                                "systems were read.",
+                                "Lorvane"}}));
+  ExpectIdle(form);
+  EXPECT_FALSE(form.Options().AllSatelliteSystems) << "the note changes no option";
+
+  ui_.Calls.clear();
+  ClickMenu(form.OptionItemId("timestamps1"));
+  SetField(undated);
+  ClickConvert();
+  EXPECT_EQ(ui_.Calls,
+            (std::vector<Call>{
+                {"open", undated + ".kml", ""},
+                {"message",
+                 "This log holds $INGGA sentences only: all satellite systems were read.\nNo time "
+                 "stamps: the log holds no date (no RMC sentence gave one).",
+                 "Lorvane"}}));
+}
+
 TEST_F(WindowTest, EachFailureShowsItsOneMessageAndTheEndStepRestoresTheWindow) {
   struct Case {
     std::string name;
@@ -113,17 +149,14 @@ TEST_F(WindowTest, EachFailureShowsItsOneMessageAndTheEndStepRestoresTheWindow) 
   const Case cases[] = {
       {"no NMEA data", WriteFile("noise.nmea", "hello\r\nworld\r\n"),
        "Error: No NMEA data found in file.\nThe log holds no RMC or GGA sentence."},
-      {"other talkers only",
-       WriteFile("gn.nmea",
-                 "$GNRMC,120000.00,A,4807.0380,N,01131.0000,E,10.0,84.4,141226,,,A*54\r\n"
-                 "$GNGGA,120000.00,4807.0380,N,01131.0000,E,1,05,1.5,100.0,M,48.0,M,,*61\r\n"),
-       "Error: No NMEA data found in file.\nThe log holds $GNRMC and $GNGGA sentences: turn on "
-       "Options > read all satellite systems"},
       {"missing log", folder_.Path() + "gone.nmea",
        "Error: No NMEA data found in file.\nThere is no such file."},
       {"a folder", folder_.Path() + "logs.nmea",
        "Error: No NMEA data found in file.\nIt is a folder, not a file."},
       {"compressed", WriteFile("drive.nmea.gz", std::string("\x1F\x8B\x08\x00", 4) + "zzzz"),
+       "Error: No NMEA data found in file.\nIt is not a text file: it holds binary or compressed "
+       "data."},
+      {"NUL bytes", WriteFile("dump.nmea", std::string("hello\0\0world\r\n", 14)),
        "Error: No NMEA data found in file.\nIt is not a text file: it holds binary or compressed "
        "data."},
       {"no navigation-log entry", WriteFile("route.navi.log", ""),
@@ -222,6 +255,26 @@ TEST_F(WindowTest, HomepageOpensTheProgramsAddressWithTheShell) {
   ASSERT_NE(homepage, wxNOT_FOUND);
   ClickMenu(homepage);
   EXPECT_EQ(ui_.Calls, std::vector<Call>{(Call{"open", std::string(kHomepageUrl), ""})});
+}
+
+// The site is what a user wonders about when the documents' icons stay
+// empty: the Help menu says what it gives and how it is turned off and on.
+TEST_F(WindowTest, TheWebSiteItemSaysWhatTheSiteIsForAndHowToTurnItOff) {
+  TLorvaneForm& form = OpenWindow();
+  const int item = form.MainMenu->FindMenuItem("Help", "The documents' web site");
+  ASSERT_NE(item, wxNOT_FOUND);
+  ClickMenu(item);
+  ASSERT_EQ(ui_.Calls.size(), 1u);
+  EXPECT_EQ(ui_.Calls[0].Kind, "message");
+  const std::string& text = ui_.Calls[0].Text;
+  for (const std::string& said :
+       {std::string(kWebBaseUrl), std::string("icons"), std::string("lorvane-web"),
+        std::string("systemctl --user disable --now lorvane-web.socket"),
+        std::string("systemctl --user enable --now lorvane-web.socket")}) {
+    EXPECT_NE(text.find(said), std::string::npos) << said << " is missing from:\n" << text;
+  }
+  EXPECT_EQ(ui_.Calls[0].Caption, "Lorvane");
+  EXPECT_TRUE(ui_.Opened().empty());
 }
 
 TEST_F(WindowTest, AboutShowsTheVersionInAMessageBox) {

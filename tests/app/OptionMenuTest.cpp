@@ -69,6 +69,7 @@ TEST_F(WindowTest, MenuTreeShowsTheDefaultOptionsOnAFirstStart) {
                 "  Exit Lorvane",
                 "&Help",
                 "  &Homepage",
+                "  The documents' &web site",
                 "  &About Lorvane",
             }));
 }

@@ -8,6 +8,7 @@
 
 #include "WindowTesting.h"
 #include "app/LorvaneApp.h"
+#include "lorvane/WebAddresses.h"
 #include "platform/FileSystem.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
@@ -62,6 +63,28 @@ TEST(LorvaneProgram, WithoutADisplayItSaysSoAndPointsToTheConverter) {
   EXPECT_NE(result.err.find(kNeedsDisplayMessage), std::string::npos) << result.err;
   EXPECT_EQ(result.err.find("GTK"), std::string::npos) << result.err;
   EXPECT_EQ(result.out, "");
+}
+
+// Help and version are answered on any terminal: no window opens, and no
+// display is needed.
+TEST(LorvaneProgram, HelpAndVersionPrintAndEndWithoutADisplay) {
+  struct Case {
+    std::string argument;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"--help", std::string(kUsageText)},
+      {"-h", std::string(kUsageText)},
+      {"--version", "lorvane " + std::string(kProgramVersion) + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    const support::ProgramResult result = support::RunProgram(
+        "/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", kWindowProgram, c.argument});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+  }
 }
 
 }  // namespace

@@ -72,6 +72,48 @@ TEST(LorvaneConvert, NotesALogWithoutADateForTimeStamps) {
   EXPECT_EQ(plain.err, "");
 }
 
+// A receiver that writes no GP talker converts on the first try: every
+// talker is read, stderr says so under the document's line, and the one
+// reading that was dropped leaves no file behind. A log with a GP position
+// sentence among others is read as always.
+TEST(LorvaneConvert, ReadsEveryTalkerOfALogWithoutGpPositionsAndSaysSo) {
+  ScopedTempFolder folder;
+  const std::string gn =
+      folder.WriteFile("gn.nmea",
+                       "$GNGGA,120000.00,4807.0380,N,01131.0000,E,1,05,1.5,100.0,M,48.0,M,,*61\r\n"
+                       "$GNRMC,120000.00,A,4807.0380,N,01131.0000,E,10.0,84.4,141226,,,A*54\r\n"
+                       "$GNRMC,120001.00,A,4807.0400,N,01131.0100,E,10.0,84.4,141226,,,A*54\r\n");
+  const std::string in = folder.WriteFile(
+      "in.nmea", "$INRMC,120000.00,A,4807.0380,N,01131.0000,E,10.0,84.4,,,,A*54\r\n");
+  const std::string mixed = folder.WriteFile(
+      "mixed.nmea",
+      "$GNRMC,120000.00,A,4807.0380,N,01131.0000,E,10.0,84.4,141226,,,A*54\r\n"
+      "$GPGGA,120001.00,4807.0380,N,01131.0000,E,1,05,1.5,100.0,M,48.0,M,,*61\r\n");
+
+  const auto result = RunProgram(kConverter, {"--defaults", gn, mixed});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, gn + ".kml\t2\n" + mixed + ".kml\t1\n");
+  EXPECT_EQ(result.err, gn + ": note: This log holds $GNRMC and $GNGGA sentences only: all "
+                             "satellite systems were read.\n");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"gn.nmea", "gn.nmea.kml", "in.nmea",
+                                                      "mixed.nmea", "mixed.nmea.kml"}));
+
+  // Both notes, each on its line: every talker was read, and no date came.
+  const auto timed = RunProgram(kConverter, {"--defaults", "--option", "TimeStamps=on", in});
+  EXPECT_EQ(timed.exitCode, 0);
+  EXPECT_EQ(timed.out, in + ".kml\t1\n");
+  EXPECT_EQ(timed.err,
+            in +
+                ": note: This log holds $INRMC sentences only: all satellite systems were read.\n" +
+                in + ": note: No time stamps: the log holds no date (no RMC sentence gave one).\n");
+
+  // Asked for, every talker is read without a word.
+  const auto asked =
+      RunProgram(kConverter, {"--defaults", "--option", "AllSatelliteSystems=on", gn});
+  EXPECT_EQ(asked.out, gn + ".kml\t2\n");
+  EXPECT_EQ(asked.err, "");
+}
+
 TEST(LorvaneConvert, RefusesAWrongCommandLineWithTheUsage) {
   const std::vector<std::vector<std::string>> wrong = {
       {},

@@ -98,15 +98,12 @@ const std::vector<ReasonCase>& ReasonCases() {
              "sky.nmea", "$GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1*39\r\n$GPTXT,01,01,02,hi*00\r\n"));
        },
        kNoNmeaData, "The log holds no RMC or GGA sentence."},
-      {"other talkers only",
+      {"NUL bytes",
        [](ScopedTempFolder& folder) {
          return Prepared(folder.WriteFile(
-             "gn.nmea",
-             "$GNGGA,120000.00,4807.0380,N,01131.0000,E,1,05,1.5,100.0,M,48.0,M,,*61\r\n"
-             "$GNRMC,120000.00,A,4807.0380,N,01131.0000,E,10.0,84.4,141226,,,A*54\r\n"));
+             "dump.nmea", std::string("$GPTXT,01,01,02,hi*00\r\n\0\0\x01\x02hello\r\n", 34)));
        },
-       kNoNmeaData,
-       "The log holds $GNRMC and $GNGGA sentences: turn on --option AllSatelliteSystems=on"},
+       kNoNmeaData, "It is not a text file: it holds binary or compressed data."},
       {"a folder where the document belongs",
        [](ScopedTempFolder& folder) {
          const std::string log = folder.WriteFile("track.nmea", kGpFix);

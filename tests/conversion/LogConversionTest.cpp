@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fakes/FakePlacementSystem.h"
 #include "platform/FileSystem.h"
@@ -52,6 +53,40 @@ TEST(ConvertLog, ReportsTheDocumentWhereTheRunPutItAskingPlacementOnce) {
   EXPECT_EQ(outcome.DocumentPath, tempFolder.Path() + "drive.nmea.kml");
   EXPECT_TRUE(platform::RegularFileExists(outcome.DocumentPath));
   EXPECT_EQ(placement.ProbePaths.size(), 1u);
+}
+
+// A raw dump of a receiver that writes the GN talker alone: binary frames,
+// NUL bytes among them, between its sentences.
+std::string GnDumpWithBinaryFrames() {
+  std::string dump = "# a raw serial dump\n";
+  for (int second = 0; second < 3; ++second) {
+    const std::string time = "12000" + std::to_string(second) + ".00";
+    dump += "$GNRMC," + time + ",A,4807.0380,N,01131.0000,E,10.0,84.4,141226,,,A*54\r\n";
+    dump += std::string("\xBA\xCE\x10\0\x03\x00\0\0\0\0\0\0\xFF\x7F", 14);
+    dump += "$GNGGA," + time + ",4807.0380,N,01131.0000,E,1,05,1.5,100.0,M,48.0,M,,*61\r\n";
+    dump += std::string(64, '\0');
+  }
+  return dump;
+}
+
+// Read again with every talker, the log is still converted where placement
+// said the first time, and the note names what was read.
+TEST(ConvertLog, ReadsEveryTalkerOfALogWithoutGpPositionsWherePlacementSaidOnce) {
+  support::ScopedTempFolder logFolder;
+  support::ScopedTempFolder tempFolder;
+  const std::string logPath = logFolder.WriteFile("dual.log", GnDumpWithBinaryFrames());
+  fakes::FakePlacementSystem placement;
+  placement.TempFolderValue = tempFolder.Path();
+  placement.ProbeSucceeds = false;
+
+  const ConversionOutcome outcome = ConvertLog(logPath, {}, {}, placement);
+  EXPECT_EQ(outcome.Status, ConversionStatus::Converted);
+  EXPECT_EQ(outcome.Count, 3);
+  EXPECT_EQ(outcome.DocumentPath, tempFolder.Path() + "dual.log.kml");
+  EXPECT_EQ(placement.ProbePaths.size(), 1u);
+  EXPECT_EQ(outcome.Notes, (std::vector<std::string>{"This log holds $GNRMC and $GNGGA sentences "
+                                                     "only: all satellite systems were read."}));
+  EXPECT_EQ(tempFolder.Names(), std::vector<std::string>{"dual.log.kml"});
 }
 
 TEST(ConvertLog, TellsNoDataAndFailuresInTheUsersWords) {

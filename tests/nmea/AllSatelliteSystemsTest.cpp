@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -137,6 +138,81 @@ TEST(AllSatelliteSystems, AGroupReplacesOnlyItsOwnSystemAndTheNextEpochBeginsAne
   EXPECT_EQ(r.run.Record.SatellitesInView, "1");
   EXPECT_EQ(r.run.Record.SatellitesUsed, 2);
   EXPECT_EQ(r.UsedPrns(), (std::set<int>{13, 16}));
+}
+
+// One second of a receiver of two frequencies (NMEA 4.11): a group per
+// system and signal, the signal id after the last satellite. GPS L1 C/A is
+// signal 1 and L5 signal 8; Galileo E1 is signal 7 and E5a signal 1.
+const std::vector<std::string_view> kDualFrequencySecond = {
+    "$GNRMC,101500.00,A,4552.65549,S,17030.00749,E,0.02,,120419,,,A,V*2B",
+    "$GPGSV,1,1,02,05,40,100,30,12,20,200,25,1*00",
+    "$GPGSV,1,1,02,05,41,101,44,12,21,201,18,8*00",
+    "$GAGSV,1,1,01,07,11,134,35,7*00",
+    "$GAGSV,1,1,01,07,12,135,28,1*00",
+};
+
+struct SkyEntry {
+  int prn;
+  int elevation;
+  int azimuth;
+  int snr;
+  bool operator==(const SkyEntry&) const = default;
+};
+
+std::vector<SkyEntry> Sky(const PositionRecord& record) {
+  std::vector<SkyEntry> sky;
+  for (std::int32_t i = 0; i < record.SatelliteCount; ++i) {
+    const SatelliteEntry& entry = record.SatelliteTable[static_cast<std::size_t>(i)];
+    sky.push_back({entry.Prn, entry.Elevation, entry.Azimuth, entry.Snr});
+  }
+  return sky;
+}
+
+void PrintTo(const SkyEntry& entry, std::ostream* out) {
+  *out << "{" << entry.prn << ", " << entry.elevation << ", " << entry.azimuth << ", " << entry.snr
+       << "}";
+}
+
+// A satellite that the groups of several signals report is one satellite,
+// with its strongest signal and the position reported last; a group's
+// message 1 takes back only what its own system and signal reported.
+TEST(AllSatelliteSystems, ASatelliteOfSeveralSignalsIsOneWithItsStrongestSignal) {
+  struct Case {
+    std::string name;
+    std::vector<std::string_view> then;  // after the dual-frequency second
+    std::vector<SkyEntry> sky;
+    std::string inView;
+  };
+  const Case cases[] = {
+      {"one second of both signals",
+       {},
+       {{5, 41, 101, 44}, {12, 21, 201, 25}, {307, 12, 135, 35}},
+       // Both signals' groups count the same satellites.
+       "3"},
+      {"the next second's L1 group",
+       {"$GNRMC,101501.00,A,4552.65549,S,17030.00749,E,0.02,,120419,,,A,V*2A",
+        "$GPGSV,1,1,01,05,42,102,31,1*00"},
+       // Satellite 12 keeps what L5 said; satellite 5 has both signals again.
+       {{5, 42, 102, 44}, {12, 21, 201, 18}, {307, 12, 135, 35}},
+       "1"},
+      {"the next second's E5a group without the satellite",
+       {"$GNRMC,101501.00,A,4552.65549,S,17030.00749,E,0.02,,120419,,,A,V*2A",
+        "$GAGSV,1,1,01,08,30,090,20,1*00"},
+       {{5, 41, 101, 44}, {12, 21, 201, 25}, {307, 11, 134, 35}, {308, 30, 90, 20}},
+       "1"},
+      {"a group without a signal id beside them",
+       {"$GAGSV,1,1,01,07,13,136,40*00"},
+       {{5, 41, 101, 44}, {12, 21, 201, 25}, {307, 13, 136, 40}},
+       "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AllSystemsRun r;
+    r.Feed(kDualFrequencySecond);
+    r.Feed(c.then);
+    EXPECT_EQ(Sky(r.run.Record), c.sky);
+    EXPECT_EQ(r.run.Record.SatellitesInView, c.inView);
+  }
 }
 
 TEST(AllSatelliteSystems, TheSystemIdWinsOverTheTalkerAndWithoutItTheTalkerDecides) {

@@ -191,21 +191,34 @@ struct GsaCase {
   std::set<int> prns;
 };
 
-TEST(HandleGsa, CountsSatellitesUpToTheFirstEmptyField) {
+// The twelve satellite fields are slots that a receiver fills in any order:
+// every number counts, wherever it stands, and the checksum never does.
+TEST(HandleGsa, CountsTheSatellitesOfEverySlotUpToTheChecksum) {
   const GsaCase cases[] = {
-      {"$GPGSA,A,3,04,05,,09,12,,,,,,,,2.5,1.3,2.1*39", 2, {4, 5}},
-      {"$GPGSA,A,3,,04,05,,,,,,,,,,2.5,1.3,2.1*39", 0, {}},
+      {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39", 5, {4, 5, 9, 12, 24}},
+      // A real receiver's gap: the satellites after it were lost before.
+      {"$GPGSA,A,3,04,07,08,,11,24,26,27,28,29,,,1.9,1.1,1.6*30",
+       9,
+       {4, 7, 8, 11, 24, 26, 27, 28, 29}},
+      {"$GPGSA,A,3,,04,05,,,,,,,,,,2.5,1.3,2.1*39", 2, {4, 5}},
+      {"$GPGSA,A,3,,,,,,,,,,,,31,2.5,1.3,2.1*39", 1, {31}},
+      {"$GPGSA,A,1,,,,,,,,,,,,,99.99,99.99,99.99*30", 0, {}},
       {"$GPGSA,A,3,300,05,,,,,,,,,,,2.5,1.3,2.1*39", 2, {5}},
       {"$GPGSA,A,3,-1,05,,,,,,,,,,,2.5,1.3,2.1*39", 2, {5}},
+      // Twelve slots filled: the dilutions after them are no satellites.
       {"$GPGSA,A,3,01,02,03,04,05,06,07,08,09,10,11,12,2.5,1.3,2.1*39",
        12,
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-      // Cut short after a comma: the passes end at the empty rest.
+      // Cut short after a comma: the slots end with the text.
       {"$GPGSA,A,3,04,05,", 2, {4, 5}},
-      // Cut short without a final comma: the last number is the last field.
+      {"$GPGSA,A,3,04,,09,", 2, {4, 9}},
+      // Cut short without a final comma: the last number is the last slot.
       {"$GPGSA,A,3,04,05", 2, {4, 5}},
-      // With a checksum right after the numbers, its digits are one more field.
-      {"$GPGSA,A,3,04,05*39", 3, {4, 5, 39}},
+      {"$GPGSA,A,3,04,,09", 2, {4, 9}},
+      // A checksum right after the numbers ends the slots.
+      {"$GPGSA,A,3,04,05*39", 2, {4, 5}},
+      {"$GPGSA,A,3,04,,*39", 1, {4}},
+      {"$GPGSA,A,3*39", 0, {}},
       {"$gpgsa,a,3,07", 1, {7}},
   };
   for (const auto& c : cases) {

@@ -24,10 +24,10 @@ std::string_view Field(std::string_view sentence, int index) {
   return sentence.substr(0, std::min(sentence.find(','), sentence.find('*')));
 }
 
-// Calls `visit(sentence, rmc)` for every whole RMC and GGA sentence of the
-// talkers read, upper-cased, in the order of the log.
+// Calls `visit(sentence)` for every sentence of the talkers read, but a
+// maker's own, upper-cased, in the order of the log.
 template <typename Visit>
-void ForEachPositionSentence(std::string_view log, bool anyTalker, Visit visit) {
+void ForEachSentence(std::string_view log, bool anyTalker, Visit visit) {
   // A sentence runs from one '$' to the next; only printable bytes but '#'
   // belong to it. The last byte of the log never does.
   log = log.substr(0, log.empty() ? 0 : log.size() - 1);
@@ -45,12 +45,21 @@ void ForEachPositionSentence(std::string_view log, bool anyTalker, Visit visit) 
       continue;
     }
     if (!anyTalker && sentence.compare(1, 2, "GP") != 0) continue;
-    const std::string kind = sentence.substr(3, 3);
+    visit(std::string_view(sentence));
+  }
+}
+
+// Calls `visit(sentence, rmc)` for every whole RMC and GGA sentence of the
+// talkers read, upper-cased, in the order of the log.
+template <typename Visit>
+void ForEachPositionSentence(std::string_view log, bool anyTalker, Visit visit) {
+  ForEachSentence(log, anyTalker, [&](std::string_view sentence) {
+    const std::string_view kind = sentence.substr(3, 3);
     const auto commas = std::count(sentence.begin(), sentence.end(), ',');
     const bool rmc = kind == "RMC" && commas >= 11 && commas <= 13;
     const bool gga = kind == "GGA" && commas == 14;
-    if (rmc || gga) visit(std::string_view(sentence), rmc);
-  }
+    if (rmc || gga) visit(sentence, rmc);
+  });
 }
 
 // hhmmss or hhmmss.fff as milliseconds since midnight; nothing for a field
@@ -73,6 +82,15 @@ std::optional<std::int64_t> Milliseconds(std::string_view field) {
 }
 
 }  // namespace
+
+bool HoldsPositionSentences(std::string_view log, bool anyTalker) {
+  bool holds = false;
+  ForEachSentence(log, anyTalker, [&holds](std::string_view sentence) {
+    const std::string_view kind = sentence.substr(3, 3);
+    if (kind == "RMC" || kind == "GGA") holds = true;
+  });
+  return holds;
+}
 
 EpochCount CountEpochs(std::string_view log, bool anyTalker) {
   EpochCount count;

@@ -18,6 +18,10 @@ struct EpochCount {
 // talker but a maker's own ($P...).
 EpochCount CountEpochs(std::string_view log, bool anyTalker);
 
+// Whether `log` holds an RMC or GGA sentence, whole or not: of the GP talker
+// alone, or with `anyTalker` of every talker but a maker's own.
+bool HoldsPositionSentences(std::string_view log, bool anyTalker);
+
 // The fix times of a log, to the millisecond, for receivers faster than
 // 1 Hz.
 struct FixTimeCount {

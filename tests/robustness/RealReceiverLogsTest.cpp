@@ -3,8 +3,9 @@
 // many positions as its seconds, counted here without the converter; an
 // independent KML reader (GDAL's ogrinfo) finds one point per position
 // placemark and per waypoint, and the two tracks through every drawn
-// position. Of the GP talker alone some logs give nothing; with every
-// talker read, each of them converts.
+// position. A log without a position sentence of the GP talker is read
+// with every talker on the first try, and says so; with every talker asked
+// for, each log converts without a word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,9 +71,15 @@ std::vector<fs::path> CorpusLogs() {
   return logs;
 }
 
-// Converts one log and reads its document back; returns the positions
-// converted.
-int ConvertAndReadBack(const fs::path& source, bool allSystems) {
+// What converting one log gave.
+struct LogResult {
+  int positions = 0;
+  // Read with every talker although the options asked for the GP talker.
+  bool allSystemsNoted = false;
+};
+
+// Converts one log and reads its document back.
+LogResult ConvertAndReadBack(const fs::path& source, bool allSystems) {
   SCOPED_TRACE(source.filename().string() + (allSystems ? ", every talker" : ", GP only"));
   support::ScopedTempFolder folder;
   const std::string bytes = ReadFileBytes(source.string());
@@ -82,27 +89,42 @@ int ConvertAndReadBack(const fs::path& source, bool allSystems) {
   std::vector<std::string> arguments = {"--defaults", log};
   if (allSystems) arguments.insert(arguments.begin() + 1, {"--option", "AllSatelliteSystems=on"});
   const auto result = support::RunProgram(LORVANE_CONVERT_PROGRAM, arguments);
-  const robustness::EpochCount expected = robustness::CountEpochs(bytes, allSystems);
-  int count = 0;
+  // Without a GP position sentence, the other talkers' ones are read.
+  const bool everyTalkerInstead = !allSystems &&
+                                  !robustness::HoldsPositionSentences(bytes, false) &&
+                                  robustness::HoldsPositionSentences(bytes, true);
+  const robustness::EpochCount expected =
+      robustness::CountEpochs(bytes, allSystems || everyTalkerInstead);
+  LogResult converted;
   if (result.exitCode == 0) {
     std::smatch match;
     EXPECT_TRUE(std::regex_match(result.out, match, std::regex("(.*)\t([0-9]+)\n"))) << result.out;
-    if (match.size() != 3) return 0;
+    if (match.size() != 3) return converted;
     EXPECT_EQ(match[1], document);
-    count = std::stoi(match[2]);
+    converted.positions = std::stoi(match[2]);
+    const std::string lead = log + ": note: This log holds $";
+    const std::string end = " sentences only: all satellite systems were read.\n";
+    converted.allSystemsNoted = result.err.starts_with(lead) && result.err.ends_with(end) &&
+                                std::count(result.err.begin(), result.err.end(), '\n') == 1;
+    EXPECT_EQ(converted.allSystemsNoted, everyTalkerInstead) << result.err;
+    if (!everyTalkerInstead) {
+      EXPECT_EQ(result.err, "");
+    }
   } else {
     EXPECT_FALSE(allSystems) << result.err;
+    EXPECT_FALSE(everyTalkerInstead) << result.err;
     EXPECT_EQ(result.err.rfind(log + ": Error: No NMEA data found in file.\n", 0), 0u)
         << result.err;
+    EXPECT_EQ(result.err.find("It is not a text file"), std::string::npos) << result.err;
   }
-  EXPECT_EQ(count, expected.epochs);
+  EXPECT_EQ(converted.positions, expected.epochs);
 
   const std::string text = ReadFileBytes(document);
   EXPECT_EQ(support::XmlProblem(text), "");
   const robustness::DocumentPlacemarks placemarks = robustness::CountPlacemarks(text);
   // With the default options every position with coordinates is shown,
   // with or without a fix.
-  const int drawn = count - expected.withoutCoordinates;
+  const int drawn = converted.positions - expected.withoutCoordinates;
   EXPECT_EQ(placemarks.positions, drawn);
   EXPECT_EQ(placemarks.tracks, 2);
   EXPECT_EQ(placemarks.waypoints, Occurrences(bytes, "$GPWPL"));
@@ -110,7 +132,7 @@ int ConvertAndReadBack(const fs::path& source, bool allSystems) {
   const ReaderFeatures features = ReadFeatures(document);
   EXPECT_EQ(features.points, placemarks.positions + placemarks.waypoints);
   EXPECT_EQ(features.lineStringPoints, (std::vector<int>{drawn, drawn}));
-  return count;
+  return converted;
 }
 
 TEST(RealReceiverLogs, ConvertAndReadBackWithTheirPointsAndTracks) {
@@ -123,19 +145,29 @@ TEST(RealReceiverLogs, ConvertAndReadBackWithTheirPointsAndTracks) {
   // run a few at a time.
   const std::size_t atOnce = std::max(2u, std::thread::hardware_concurrency());
   int allPositions[2] = {0, 0};
+  std::vector<std::string> noted;
   for (const bool allSystems : {false, true}) {
     for (std::size_t first = 0; first < logs.size(); first += atOnce) {
-      std::vector<std::future<int>> counts;
+      std::vector<std::future<LogResult>> results;
       for (std::size_t i = first; i < std::min(logs.size(), first + atOnce); ++i) {
-        counts.push_back(std::async(std::launch::async, ConvertAndReadBack, logs[i], allSystems));
+        results.push_back(std::async(std::launch::async, ConvertAndReadBack, logs[i], allSystems));
       }
-      for (std::future<int>& count : counts) allPositions[allSystems ? 1 : 0] += count.get();
+      for (std::size_t i = 0; i < results.size(); ++i) {
+        const LogResult result = results[i].get();
+        allPositions[allSystems ? 1 : 0] += result.positions;
+        if (result.allSystemsNoted) noted.push_back(logs[first + i].filename().string());
+      }
     }
   }
   // The logs hold thousands of positions between them; none at all would
   // mean that the test looked at nothing. Every talker gives more.
   EXPECT_GT(allPositions[0], 1000);
   EXPECT_GT(allPositions[1], allPositions[0]);
+  // The receivers that write no GP talker, one of them a raw dump with
+  // binary frames between its sentences.
+  EXPECT_EQ(noted, (std::vector<std::string>{
+                       "gpsd_humminbird-M37.log", "gpsd_neo-m8n.log", "gpsd_quectel-l76k-dual.log",
+                       "gpsd_quectel-l76k-nmea.log", "gpsd_ublox-zed-f9p-nmea.log"}));
 }
 
 }  // namespace
