@@ -167,7 +167,7 @@ crowd_run() {
   local name=$1 target_port=$2 slow=$3 silent=$4 kept=$5
   shift 5
   echo "== $name: web-crowd, $slow slow, $silent silent, $kept kept, ${crowd_seconds}s" >&2
-  "$crowd" "$target_port" "$crowd_seconds" "$slow" "$silent" "$kept" /health "$@" |
+  "$crowd" "$target_port" "$crowd_seconds" "$slow" "$silent" "$kept" /health /health "$@" |
     tee "$work/$name.txt" >&2
   sed -n 's/.*fresh: [0-9]* requests, \([0-9]*\) failed, median \([0-9.]*\) ms, p99 \([0-9.]*\) ms, slowest \([0-9.]*\) ms.*/\2 \3 \4 \1/p' "$work/$name.txt"
 }

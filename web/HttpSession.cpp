@@ -20,6 +20,7 @@ namespace {
 namespace asio = boost::asio;
 namespace http = boost::beast::http;
 using boost::system::error_code;
+using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // A client has ten seconds to send a whole request head, however it
@@ -96,7 +97,7 @@ bool SessionRegistry::Empty() const {
 HttpSession::HttpSession(asio::ip::tcp::socket socket, std::string client,
                          SessionServices& services)
     : socket_(std::move(socket)),
-      deadline_(socket_.get_executor()),
+      timer_(socket_.get_executor()),
       client_(std::move(client)),
       services_(services) {}
 
@@ -112,7 +113,7 @@ void HttpSession::Start() {
     // a small last packet.
     self->socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
     self->socket_.non_blocking(true, ignored);
-    self->ArmDeadline(kRequestTime);
+    self->SetDeadline(kRequestTime);
     self->WaitReadable();
   });
 }
@@ -174,7 +175,7 @@ void HttpSession::OnReadable(const error_code& error) {
   if (phase_ == Phase::Waiting) {
     phase_ = Phase::Reading;
     // On a kept connection the head's time starts with its first byte.
-    if (answered_ > 0) ArmDeadline(kRequestTime);
+    if (answered_ > 0) SetDeadline(kRequestTime);
   }
   ReadHeads();
 }
@@ -200,7 +201,7 @@ void HttpSession::ReadHeads() {
 
 void HttpSession::AnswerHead(std::string_view head) {
   phase_ = Phase::Answering;
-  CancelDeadline();
+  ClearDeadline();
   const RequestLineParts parts = PartsOfRequestLine(head);
   method_ = parts.Method;
   target_ = parts.Target;
@@ -268,7 +269,7 @@ void HttpSession::Refuse(int status, std::string_view reason) {
     target_ = parts.Target;
     version_ = parts.Version;
     phase_ = Phase::Answering;
-    CancelDeadline();
+    ClearDeadline();
   }
   received_.clear();
   head_ = false;
@@ -302,9 +303,11 @@ void HttpSession::Respond(Answer answer) {
     }
   }
   response_.keep_alive(keepAlive_);
+  // An HTTP/1.0 client keeps its connection only when the answer says so.
+  if (keepAlive_ && version_ == "HTTP/1.0") response_.set(http::field::connection, "keep-alive");
 
   phase_ = Phase::Writing;
-  ArmDeadline(kWriteTime);
+  SetDeadline(kWriteTime);
   http::async_write(socket_, response_,
                     [self = shared_from_this()](const error_code& error, std::size_t) {
                       self->OnWritten(error);
@@ -330,13 +333,13 @@ void HttpSession::OnWritten(const error_code& error) {
   }
   if (received_.empty()) {
     phase_ = Phase::Waiting;
-    ArmDeadline(kIdleTime);
+    SetDeadline(kIdleTime);
     WaitReadable();
     return;
   }
   // The client sent its next request before this answer (pipelining).
   phase_ = Phase::Reading;
-  ArmDeadline(kRequestTime);
+  SetDeadline(kRequestTime);
   ReadHeads();
 }
 
@@ -352,7 +355,7 @@ void HttpSession::CloseAfterAnswer() {
     return;
   }
   phase_ = Phase::Closing;
-  ArmDeadline(kDropTime);
+  SetDeadline(kDropTime);
   WaitReadable();
 }
 
@@ -375,17 +378,32 @@ void HttpSession::DropUntilEnd() {
   WaitReadable();
 }
 
-void HttpSession::ArmDeadline(std::chrono::steady_clock::duration after) {
-  const unsigned round = ++deadlineRound_;
-  deadline_.expires_after(after);
-  deadline_.async_wait([self = shared_from_this(), round](const error_code& error) {
-    if (!error && round == self->deadlineRound_) self->OnDeadline();
-  });
+// A deadline is a time the session keeps; the timer is only moved when the
+// deadline comes sooner than the timer would fire. A later deadline lets
+// the timer fire early and wait again for the rest, so that a kept
+// connection's many requests cost a timer wait every few seconds, not a few
+// for every request.
+void HttpSession::SetDeadline(Clock::duration after) {
+  deadline_ = Clock::now() + after;
+  if (!timerWaiting_ || deadline_ < timer_.expiry()) WaitForDeadline();
 }
 
-void HttpSession::CancelDeadline() {
-  ++deadlineRound_;
-  deadline_.cancel();
+void HttpSession::ClearDeadline() { deadline_ = Clock::time_point::max(); }
+
+void HttpSession::WaitForDeadline() {
+  const unsigned round = ++timerRound_;
+  timerWaiting_ = true;
+  timer_.expires_at(deadline_);
+  timer_.async_wait([self = shared_from_this(), round](const error_code& error) {
+    if (error || round != self->timerRound_) return;
+    self->timerWaiting_ = false;
+    if (self->deadline_ == Clock::time_point::max() || self->phase_ == Phase::Closed) return;
+    if (Clock::now() < self->deadline_) {
+      self->WaitForDeadline();
+      return;
+    }
+    self->OnDeadline();
+  });
 }
 
 void HttpSession::OnDeadline() {
@@ -423,7 +441,10 @@ void HttpSession::LogAnswer() {
 
 void HttpSession::Close() {
   phase_ = Phase::Closed;
-  CancelDeadline();
+  ClearDeadline();
+  // The wait holds the session: it ends now, not at its time.
+  ++timerRound_;
+  timer_.cancel();
   error_code ignored;
   socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   socket_.close(ignored);

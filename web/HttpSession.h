@@ -89,18 +89,23 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void OnWritten(const boost::system::error_code& error);
   void CloseAfterAnswer();
   void DropUntilEnd();
-  void ArmDeadline(std::chrono::steady_clock::duration after);
-  void CancelDeadline();
+  void SetDeadline(std::chrono::steady_clock::duration after);
+  void ClearDeadline();
+  void WaitForDeadline();
   void OnDeadline();
   void LogUnfinishedRequest(int status);
   void LogAnswer();
   void Close();
 
   boost::asio::ip::tcp::socket socket_;
-  boost::asio::steady_timer deadline_;
-  // Counts the deadlines set, so that one that fired just before a new one
-  // was set is told apart.
-  unsigned deadlineRound_ = 0;
+  // When the present phase runs out of time (never while the site works on
+  // an answer), and the timer that watches it.
+  std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
+  boost::asio::steady_timer timer_;
+  bool timerWaiting_ = false;
+  // Counts the timer's waits, so that one that ended just before the next
+  // began is told apart.
+  unsigned timerRound_ = 0;
   const std::string client_;
   SessionServices& services_;
   Phase phase_ = Phase::Waiting;

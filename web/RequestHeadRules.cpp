@@ -1,8 +1,22 @@
 #include "web/RequestHeadRules.h"
 
+#include <algorithm>
+
 #include "platform/AsciiText.h"
 
 namespace lorvane::web {
+namespace {
+
+// No method of HTTP or its extensions is longer.
+constexpr std::size_t kLongestMethod = 32;
+
+// The characters of a token: a method, a header name.
+bool IsTokenChar(char c) {
+  return platform::IsAsciiLetterOrDigit(c) ||
+         std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+}  // namespace
 
 RequestHeadRules::Verdict RequestHeadRules::Refuse(int status, std::string_view reason) {
   status_ = status;
@@ -12,6 +26,16 @@ RequestHeadRules::Verdict RequestHeadRules::Refuse(int status, std::string_view 
 }
 
 RequestHeadRules::Verdict RequestHeadRules::Read(std::string_view received) {
+  if (!requestLineRead_ && verdict_ == Verdict::NeedMore) {
+    // What is no request (a TLS hello, say) is told by its first bytes,
+    // before its line ends, if it ever does.
+    const std::size_t methodEnd = received.find_first_of(" \r\n");
+    const std::string_view method = received.substr(0, methodEnd);
+    if (methodEnd == 0 || method.size() > kLongestMethod ||
+        !std::all_of(method.begin(), method.end(), IsTokenChar)) {
+      return Refuse(400, "The request does not start with a method.");
+    }
+  }
   while (verdict_ == Verdict::NeedMore) {
     const std::size_t lineEnd = received.find('\n', lineStart_);
     if (lineEnd == std::string_view::npos || lineEnd >= kRequestHeadBytes) {

@@ -16,8 +16,10 @@ inline constexpr std::size_t kRequestHeadBytes = 16 * 1024;
 
 // Reads a request head as it arrives, line by line, and refuses it at the
 // first line that breaks a rule:
-// - the head starts with its request line (no empty line before it), and
-//   each line ends in CR LF; a CR or LF alone is refused;
+// - the head starts with its request line, whose method (up to 32 token
+//   characters) is judged as soon as it arrives, so that bytes that are no
+//   request at all are refused before a line ends; each line ends in CR
+//   LF, a CR or LF alone is refused;
 // - a header line that starts with a blank (obs-fold, a continuation of the
 //   line before) is refused;
 // - a header line without a name and ':', or with a blank or tab before it

@@ -38,8 +38,7 @@ std::string Replaced(std::string text, std::string_view mark, const std::string&
 }  // namespace
 
 ClientCrowd::ClientCrowd(int port, Size size)
-    : port_(port),
-      keptRequest_("GET " + size.keptTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") {
+    : port_(port), keptRequest_("GET " + size.keptTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") {
   const auto now = Clock::now();
   const auto add = [&](Kind kind, int count, Clock::duration every) {
     for (int i = 0; i < count; ++i) {

@@ -44,7 +44,7 @@ class ClientCrowd {
     Kind kind = Kind::Silent;
     int fd = -1;
     std::chrono::steady_clock::time_point next;  // when it sends next
-    std::size_t sent = 0;                         // bytes of the slow request sent
+    std::size_t sent = 0;                        // bytes of the slow request sent
     std::string received;
   };
 

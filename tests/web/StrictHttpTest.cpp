@@ -113,11 +113,19 @@ TEST(StrictHttp, PipelinedRequestsAreAnsweredInTurnOnAKeptConnection) {
   ASSERT_TRUE(client.Send("GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
   EXPECT_EQ(client.ReadReply(5s).Status, 200);
   EXPECT_TRUE(client.ClosedWithin(3s));
-  // HTTP/1.0 closes after its answer unless it asks to keep the connection.
+  // HTTP/1.0 closes after its answer unless it asks to keep the connection,
+  // and then hears that it is kept.
   SlowClient old(site.Port());
   ASSERT_TRUE(old.Send("GET /health HTTP/1.0\r\n\r\n"));
   EXPECT_EQ(old.ReadReply(5s).Status, 200);
   EXPECT_TRUE(old.ClosedWithin(3s));
+  SlowClient kept(site.Port());
+  ASSERT_TRUE(kept.Send("GET /health HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"));
+  const HttpReply first = kept.ReadReply(5s);
+  EXPECT_EQ(first.Status, 200);
+  EXPECT_EQ(first.Header("connection"), "keep-alive");
+  ASSERT_TRUE(kept.Send("GET /health HTTP/1.0\r\n\r\n"));
+  EXPECT_EQ(kept.ReadReply(5s).Status, 200);
 }
 
 TEST(StrictHttp, TheWholeRequestHeadMayHoldSixteenKibibytes) {
