@@ -213,11 +213,8 @@ void HttpSession::AnswerHead(std::string_view head) {
   parser.eager(false);
   error_code error;
   parser.put(asio::buffer(head.data(), head.size()), error);
-  if (error == http::error::unexpected_body) {
-    Refuse(400, "A request to this site has no body.");
-    return;
-  }
-  if (error || !parser.is_header_done()) {
+  // A body announced is refused below, after the method.
+  if ((error && error != http::error::unexpected_body) || !parser.is_header_done()) {
     Refuse(400, "The request cannot be read.");
     return;
   }
@@ -268,6 +265,7 @@ void HttpSession::Refuse(int status, std::string_view reason) {
     method_ = parts.Method;
     target_ = parts.Target;
     version_ = parts.Version;
+    allow_ = {};
     phase_ = Phase::Answering;
     ClearDeadline();
   }
