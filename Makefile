@@ -68,7 +68,7 @@ QUICK_TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 4 )))
 test-quick: $(DEPS_STAMP) $(BUILD_DIR)/CMakeCache.txt
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target quick-tests -- --no-print-directory
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(QUICK_TEST_JOBS) \
-	  --label-exclude '^(window|install|browser|load)$$'
+	  --label-exclude '^(window|install|browser|web-load)$$'
 
 # Benchmarks are measured on an optimised build of their own, never in `make test`:
 # the Google Benchmark cases of the hot paths, then the whole-run comparison
