@@ -289,9 +289,6 @@ int ServeSite(Site& site, const ServerCommandLine& command) {
       {platform::StopRequest::Interrupt, platform::StopRequest::Terminate},
       [&listener](platform::StopRequest) { listener.RequestStop(); });
   if (!StartListening(listener, io, site, command)) return 1;
-  // The first drawing of the process sets up the fonts (some 20 ms); it is
-  // done now rather than for the first visitor.
-  asio::post(drawing, [&site] { site.Respond(kPicturePath); });
   listener.Start();
 
   std::vector<std::thread> threads;
