@@ -62,14 +62,15 @@ test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The edit loop: the libraries' tests, built and run without the window, the
-# install and the browser. Many of the site's tests wait on its deadlines
-# rather than work, so they run more at a time than there are processors.
+# install, the browser and the site's long tests under crowds of clients.
+# Many of the site's tests wait on its deadlines rather than work, so they
+# run more at a time than there are processors.
 QUICK_TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 4 )))
 
 test-quick: $(DEPS_STAMP) $(BUILD_DIR)/CMakeCache.txt
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target quick-tests -- --no-print-directory
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(QUICK_TEST_JOBS) \
-	  --label-exclude '^(window|install|browser)$$'
+	  --label-exclude '^(window|install|browser|web-load)$$'
 
 # Benchmarks are measured on an optimised build of their own, never in `make test`:
 # the Google Benchmark cases of the hot paths, then the whole-run comparison

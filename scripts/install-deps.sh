@@ -20,9 +20,10 @@ packages=(
   libwxgtk3.2-dev fonts-dejavu-core fonts-liberation xdg-utils
   # The window's tests run it on a virtual display and type into it.
   xvfb xauth xdotool
-  # The web site: its HTTP library and its drawing library; the page's test
-  # loads it in a real browser.
-  libcpp-httplib-dev libcairo2-dev chromium
+  # The web site: its HTTP library (Boost's header-only Asio and Beast), its
+  # drawing library and zlib for its pictures; the page's test loads it in a
+  # real browser.
+  libboost1.81-dev libcairo2-dev zlib1g-dev chromium
   # The desktop integration is checked with the distributions' own tools
   # (xdg-mime asks File::MimeInfo for a file's type); systemd-socket-activate
   # tries the site's socket activation.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <mutex>
 
 namespace lorvane::web {
 namespace {
@@ -49,6 +50,30 @@ std::string CommonLogLine(const LoggedRequest& request) {
   line += ' ';
   line += request.BodyBytes == 0 ? std::string("-") : std::to_string(request.BodyBytes);
   return line;
+}
+
+RequestLineParts PartsOfRequestLine(std::string_view received) noexcept {
+  std::string_view line = received.substr(0, received.find_first_of("\r\n"));
+  RequestLineParts parts;
+  const auto cut = [&line] {
+    const std::size_t blank = line.find(' ');
+    const std::string_view part = line.substr(0, blank);
+    line = blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
+    return part;
+  };
+  parts.Method = cut();
+  parts.Target = cut();
+  parts.Version = line;
+  return parts;
+}
+
+void WriteAccessLogLine(const LoggedRequest& request) {
+  static std::mutex writing;
+  std::string line = CommonLogLine(request);
+  line += '\n';
+  const std::lock_guard lock(writing);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
 }
 
 }  // namespace lorvane::web

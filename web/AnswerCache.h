@@ -1,6 +1,7 @@
 // The last pictures drawn, kept so that a position's pop-up, opened again or
-// by the next viewer, costs a lookup rather than a drawing. Bounded, so the
-// server's memory stays flat however many distinct lists arrive.
+// by the next viewer, costs a lookup rather than a drawing. Bounded by bytes,
+// so the server's memory stays flat however many distinct lists arrive, and
+// a document's hundreds of pictures all stay while its viewers look at them.
 #pragma once
 
 #include <cstddef>
@@ -17,10 +18,9 @@ namespace lorvane::web {
 
 class AnswerCache {
  public:
-  // Keeps at most `maxEntries` answers whose bodies add up to at most
-  // `maxBytes`; the answer used longest ago goes first. Zero entries keep
-  // nothing.
-  AnswerCache(std::size_t maxEntries, std::size_t maxBytes);
+  // Keeps answers that take at most `maxBytes` in all (EntryBytes each); the
+  // answer used longest ago goes first. Zero bytes keep nothing.
+  explicit AnswerCache(std::size_t maxBytes);
 
   // The answer kept under `key`, or nothing.
   std::shared_ptr<const Answer> Find(std::string_view key);
@@ -28,6 +28,10 @@ class AnswerCache {
   // Keeps `answer` under `key` (replacing what was there) unless it alone is
   // larger than the whole cache.
   void Keep(std::string key, std::shared_ptr<const Answer> answer);
+
+  // What an entry costs: its key, body and tag, and the bookkeeping around
+  // them, so that many small entries are bounded as well as a few large ones.
+  static std::size_t EntryBytes(std::string_view key, const Answer& answer) noexcept;
 
   std::size_t Entries() const;
   std::size_t Bytes() const;
@@ -39,9 +43,8 @@ class AnswerCache {
   };
   using Order = std::list<Entry>;
 
-  void DropOldest();
+  void Forget(Order::iterator entry);
 
-  const std::size_t maxEntries_;
   const std::size_t maxBytes_;
   mutable std::mutex mutex_;
   Order order_;  // most recently used first

@@ -1,5 +1,6 @@
 #include "web/ServerCommandLine.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -8,6 +9,9 @@
 
 namespace lorvane::web {
 namespace {
+
+constexpr std::int32_t kMostPerClient = 10000;
+constexpr std::int32_t kMostCacheMegabytes = 65536;
 
 ServerCommandLine Refused(std::string why) {
   ServerCommandLine refused;
@@ -32,6 +36,14 @@ bool ReadListenAddress(std::string_view text, ServerCommandLine& command) {
   command.Address = std::string(address);
   command.Port = *port;
   return true;
+}
+
+// A whole number from `lowest` to `highest`, or nothing.
+std::optional<std::size_t> ReadCount(std::string_view text, std::int32_t lowest,
+                                     std::int32_t highest) {
+  const auto number = ReadWholeNumber(text);
+  if (!number || *number < lowest || *number > highest) return std::nullopt;
+  return static_cast<std::size_t>(*number);
 }
 
 }  // namespace
@@ -74,6 +86,16 @@ ServerCommandLine ReadServerCommandLine(const std::vector<std::string>& argument
       if (!IsPlainHostName(*text))
         return Refused("--tile-host needs a plain host name, not '" + std::string(*text) + "'");
       command.TileHosts.emplace_back(*text);
+    } else if (argument == "--per-client") {
+      const auto text = value();
+      const auto count = text ? ReadCount(*text, 1, kMostPerClient) : std::nullopt;
+      if (!count) return Refused("--per-client needs a whole number from 1 to 10000");
+      command.PerClientConnections = *count;
+    } else if (argument == "--cache-mb") {
+      const auto text = value();
+      const auto count = text ? ReadCount(*text, 0, kMostCacheMegabytes) : std::nullopt;
+      if (!count) return Refused("--cache-mb needs a whole number from 0 to 65536");
+      command.CacheMegabytes = *count;
     } else {
       return Refused("unknown argument '" + arguments[i] + "'");
     }
@@ -82,8 +104,8 @@ ServerCommandLine ReadServerCommandLine(const std::vector<std::string>& argument
 }
 
 std::string ServerUsageText() {
-  return "Usage: lorvane-web [--listen ADDR:PORT] [--tile-host HOST]... [--quiet] [--help] "
-         "[--version]\n"
+  return "Usage: lorvane-web [--listen ADDR:PORT] [--tile-host HOST]... [--per-client N]\n"
+         "                   [--cache-mb N] [--quiet] [--help] [--version]\n"
          "\n"
          "Serves the web site that Lorvane's documents link to: the position icons,\n"
          "the satellite-view page and its sky plot, the OpenStreetMap layer, and the\n"
@@ -93,12 +115,18 @@ std::string ServerUsageText() {
          "                      free one); [::1]:8280 for IPv6\n"
          "  --tile-host HOST    a further tile server that the map layer may send viewers\n"
          "                      to, besides the built-in one; may be given again\n"
+         "  --per-client N      connections held at once from one client address\n"
+         "                      (default 64); further ones are closed at once\n"
+         "  --cache-mb N        mebibytes of sky-plot pictures kept for repeats\n"
+         "                      (default 64; 0 keeps none)\n"
          "  -q, --quiet         no access log on standard output\n"
          "  -h, --help          this text\n"
          "  --version           the program's version\n"
          "\n"
-         "SIGINT and SIGTERM end it. Exit status: 0 when ended so, 1 when it cannot\n"
-         "listen (the port is in use, say), 2 for a wrong command line.\n";
+         "SIGINT and SIGTERM end it: the answers on their way are finished (for 5\n"
+         "seconds at most), the idle and half-read connections closed. Exit status: 0\n"
+         "when ended so, 1 when it cannot listen (the port is in use, say), 2 for a\n"
+         "wrong command line.\n";
 }
 
 }  // namespace lorvane::web

@@ -1,6 +1,7 @@
 // The arguments of lorvane-web.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,21 @@ struct ServerCommandLine {
   std::vector<std::string> TileHosts;
   // --quiet: no access log.
   bool Quiet = false;
+  // --per-client N: connections held at once from one client address.
+  std::size_t PerClientConnections = 64;
+  // --cache-mb N: mebibytes of sky-plot pictures kept for repeats.
+  std::size_t CacheMegabytes = 64;
   // Why the command line was refused, when Do is Refuse.
   std::string Error;
 };
 
 // Reads the arguments after the program name: [--listen ADDR:PORT]
-// [--tile-host HOST]... [--quiet] [--help] [--version], each value also as
-// --name=VALUE. ADDR may be an IPv6 address in brackets ("[::1]:8280").
-// Unknown options, a port that is not a whole number up to 65535, and a
-// tile host that is not a plain host name are refused.
+// [--tile-host HOST]... [--per-client N] [--cache-mb N] [--quiet] [--help]
+// [--version], each value also as --name=VALUE. ADDR may be an IPv6 address
+// in brackets ("[::1]:8280"). Unknown options, a port that is not a whole
+// number up to 65535, a tile host that is not a plain host name, a
+// --per-client that is not a whole number from 1 to 10000 and a --cache-mb
+// that is not one from 0 to 65536 are refused.
 ServerCommandLine ReadServerCommandLine(const std::vector<std::string>& arguments);
 
 // The text of --help.

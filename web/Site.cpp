@@ -1,9 +1,7 @@
 #include "web/Site.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "web/HomePage.h"
 #include "web/MapLayer.h"
@@ -15,9 +13,6 @@
 
 namespace lorvane::web {
 namespace {
-
-// Bodies of the picture cache: 512 pictures of a few dozen KiB at most.
-constexpr std::size_t kPictureCacheBytes = 16u << 20;
 
 // A path that tries to name something outside the site: a segment "." or
 // "..", a backslash (a separator elsewhere) or a NUL byte.
@@ -36,31 +31,22 @@ bool TriesToLeave(std::string_view path) noexcept {
 
 Answer NotFound() { return PlainAnswer(404, "Nothing is served at this address."); }
 
-class DrawingPermit {
- public:
-  explicit DrawingPermit(std::counting_semaphore<>& permits) : permits_(permits) {
-    permits_.acquire();
-  }
-  ~DrawingPermit() { permits_.release(); }
-  DrawingPermit(const DrawingPermit&) = delete;
-  DrawingPermit& operator=(const DrawingPermit&) = delete;
-
- private:
-  std::counting_semaphore<>& permits_;
-};
-
 }  // namespace
 
 Site::Site(SiteSettings settings)
-    : settings_(std::move(settings)),
-      pictures_(settings_.PictureCacheEntries, kPictureCacheBytes),
-      drawing_(std::max<std::ptrdiff_t>(1, std::thread::hardware_concurrency())) {
+    : settings_(std::move(settings)), pictures_(settings_.PictureCacheBytes) {
   copyrightUrl_ = settings_.OpenStreetMapSiteUrl;
   if (!copyrightUrl_.empty() && copyrightUrl_.back() != '/') copyrightUrl_ += '/';
   copyrightUrl_ += "copyright";
 }
 
-Answer Site::Respond(std::string_view target) {
+Answer Site::Respond(std::string_view target) { return *Route(target, true); }
+
+std::optional<Answer> Site::RespondWithoutDrawing(std::string_view target) {
+  return Route(target, false);
+}
+
+std::optional<Answer> Site::Route(std::string_view target, bool mayDraw) {
   const std::size_t mark = target.find('?');
   const std::string_view rawPath = target.substr(0, mark);
   const std::string_view rawQuery =
@@ -71,7 +57,7 @@ Answer Site::Respond(std::string_view target) {
   }
   if (TriesToLeave(*path)) return PlainAnswer(400, "The address leads outside the site.");
 
-  if (*path == kPicturePath) return SkyPlot(rawQuery);
+  if (*path == kPicturePath) return SkyPlot(rawQuery, mayDraw);
   if (*path == kPagePath)
     return SatelliteViewPage(Query::Read(rawQuery), settings_.OpenStreetMapSiteUrl);
   if (*path == kMapLayerPath) {
@@ -93,15 +79,12 @@ Answer Site::Respond(std::string_view target) {
 
 // Pictures are kept by the satellites they show, so that two texts of one
 // list (one of them without its final comma, say) share a picture.
-Answer Site::SkyPlot(std::string_view query) {
+std::optional<Answer> Site::SkyPlot(std::string_view query, bool mayDraw) {
   const auto satellites = ReadSatelliteList(Query::Read(query).ValueOr("Sat"));
   const std::string key = SatelliteListText(satellites);
   if (const auto kept = pictures_.Find(key)) return *kept;
-  std::string png;
-  {
-    const DrawingPermit permit(drawing_);
-    png = DrawSkyPlotPng(satellites);
-  }
+  if (!mayDraw) return std::nullopt;
+  std::string png = DrawSkyPlotPng(satellites);
   if (png.empty()) return PlainAnswer(500, "The picture could not be drawn.");
   auto answer = std::make_shared<const Answer>(KeptAnswer(kPngType, std::move(png), kKeepLong));
   pictures_.Keep(key, answer);

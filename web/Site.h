@@ -2,7 +2,7 @@
 // answers, and what. The server hands every GET and HEAD request here.
 #pragma once
 
-#include <semaphore>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +28,8 @@ struct SiteSettings {
   std::string OpenStreetMapSiteUrl;
   std::string SourceUrl;
   std::string Version;
-  // How many sky-plot pictures are kept for repeats (0 keeps none).
-  std::size_t PictureCacheEntries = 512;
+  // How many bytes of sky-plot pictures are kept for repeats (0 keeps none).
+  std::size_t PictureCacheBytes = 64u << 20;
 };
 
 class Site {
@@ -42,17 +42,22 @@ class Site {
   // a '\\' or a NUL, even encoded) 400.
   Answer Respond(std::string_view target);
 
+  // The same answer when it costs no drawing, else nothing: the answer to
+  // `target` is then a sky plot not kept yet, which Respond draws in a few
+  // milliseconds of a processor. A server answers the rest at once and
+  // hands those to threads that may wait.
+  std::optional<Answer> RespondWithoutDrawing(std::string_view target);
+
   const SiteSettings& Settings() const noexcept { return settings_; }
 
  private:
-  Answer SkyPlot(std::string_view query);
+  // The answer, or nothing when it must be drawn and `mayDraw` is false.
+  std::optional<Answer> Route(std::string_view target, bool mayDraw);
+  std::optional<Answer> SkyPlot(std::string_view query, bool mayDraw);
 
   SiteSettings settings_;
   std::string copyrightUrl_;  // the map data's licence page, which the layer credits
   AnswerCache pictures_;
-  // Drawing takes a processor for milliseconds: more drawings at once than
-  // there are processors finish no sooner, and each holds its own canvas.
-  std::counting_semaphore<> drawing_;
 };
 
 }  // namespace lorvane::web

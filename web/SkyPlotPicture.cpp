@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <string_view>
@@ -82,24 +83,54 @@ void DrawMarks(cairo_t* cr, const std::vector<SkyPlotMark>& marks) {
   }
 }
 
-cairo_status_t AppendPngBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
+// The base state of every drawing: plot units, the plot's bold face.
+void SetUpPlot(cairo_t* cr, int size) {
+  cairo_scale(cr, size / kPlotSize, size / kPlotSize);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
 }
 
 }  // namespace
 
-std::string DrawSkyPlotPng(const std::vector<SkySatellite>& satellites) {
+struct SkyPlotCanvas::Surfaces {
+  Surface background;
+  Surface picture;
+  Context context;
+};
+
+SkyPlotCanvas::SkyPlotCanvas(int size) : size_(size), surfaces_(std::make_unique<Surfaces>()) {
   // Opaque: the pop-ups are white, and a picture without alpha is smaller.
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPictureSize, kPictureSize));
-  Context context(cairo_create(surface.get()));
-  cairo_t* cr = context.get();
-  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return {};
-  cairo_scale(cr, kPictureSize / kPlotSize, kPictureSize / kPlotSize);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  DrawGrid(cr);
+  surfaces_->background.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size));
+  {
+    Context context(cairo_create(surfaces_->background.get()));
+    cairo_t* cr = context.get();
+    SetUpPlot(cr, size);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    DrawGrid(cr);
+  }
+  cairo_surface_flush(surfaces_->background.get());
+  surfaces_->picture.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size));
+  surfaces_->context.reset(cairo_create(surfaces_->picture.get()));
+  SetUpPlot(surfaces_->context.get(), size);
+}
+
+SkyPlotCanvas::~SkyPlotCanvas() = default;
+
+std::string SkyPlotCanvas::DrawPng(const std::vector<SkySatellite>& satellites) {
+  cairo_surface_t* background = surfaces_->background.get();
+  cairo_surface_t* picture = surfaces_->picture.get();
+  cairo_t* cr = surfaces_->context.get();
+  if (cairo_surface_status(background) != CAIRO_STATUS_SUCCESS ||
+      cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+    return {};
+  }
+  const int stride = cairo_image_surface_get_stride(picture);
+  cairo_surface_flush(picture);
+  std::memcpy(cairo_image_surface_get_data(picture), cairo_image_surface_get_data(background),
+              static_cast<std::size_t>(stride) * static_cast<std::size_t>(size_));
+  cairo_surface_mark_dirty(picture);
+
+  cairo_save(cr);
   const auto marks = LayOutSkyPlot(satellites);
   if (marks.empty()) {
     cairo_rectangle(cr, kNoDataBox.X, kNoDataBox.Y, kNoDataBox.Width, kNoDataBox.Height);
@@ -109,13 +140,17 @@ std::string DrawSkyPlotPng(const std::vector<SkySatellite>& satellites) {
     DrawCentredText(cr, kNoSatelliteData, {kPlotCentre, kPlotCentre}, 15);
   }
   DrawMarks(cr, marks);
-  context.reset();
-  std::string png;
-  if (cairo_surface_write_to_png_stream(surface.get(), AppendPngBytes, &png) !=
-      CAIRO_STATUS_SUCCESS) {
-    return {};
-  }
-  return png;
+  cairo_restore(cr);
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return {};
+  cairo_surface_flush(picture);
+  return png_.Write(cairo_image_surface_get_data(picture), size_, size_, stride);
+}
+
+std::string DrawSkyPlotPng(const std::vector<SkySatellite>& satellites) {
+  // One canvas for each thread that draws: no two drawings share a surface,
+  // and none sets one up again.
+  thread_local SkyPlotCanvas canvas(kPictureSize);
+  return canvas.DrawPng(satellites);
 }
 
 }  // namespace lorvane::web

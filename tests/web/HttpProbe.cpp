@@ -15,9 +15,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int Connect(int port) {
+int Connect(int port, const char* from = "127.0.0.1") {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error("no socket");
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
+  if (::inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
+      ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+    ::close(fd);
+    throw std::runtime_error(std::string("cannot connect from ") + from);
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -103,11 +110,48 @@ HttpReply Get(int port, std::string_view target, std::string_view extraHeaders) 
   return Exchange(port, request);
 }
 
-SlowClient::SlowClient(int port) : fd_(Connect(port)) {}
+SlowClient::SlowClient(int port, const char* from) : fd_(Connect(port, from)) {}
 
 SlowClient::~SlowClient() { ::close(fd_); }
 
 bool SlowClient::SendByte(char byte) { return ::send(fd_, &byte, 1, MSG_NOSIGNAL) == 1; }
+
+bool SlowClient::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t done = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return true;
+}
+
+HttpReply SlowClient::ReadReply(std::chrono::milliseconds timeout, bool toHead) {
+  const auto deadline = Clock::now() + timeout;
+  std::size_t wanted = std::string::npos;  // the whole answer's size, once its head is in
+  while (true) {
+    if (wanted == std::string::npos) {
+      const std::size_t headEnd = unread_.find("\r\n\r\n");
+      if (headEnd != std::string::npos) {
+        const HttpReply head = ParseReply(unread_.substr(0, headEnd + 4));
+        const std::string length = head.Header("content-length");
+        const bool bodiless = toHead || head.Status == 304 || length.empty();
+        wanted = headEnd + 4 + (bodiless ? 0 : std::stoul(length));
+      }
+    }
+    if (wanted != std::string::npos && unread_.size() >= wanted) {
+      HttpReply reply = ParseReply(unread_.substr(0, wanted));
+      unread_.erase(0, wanted);
+      return reply;
+    }
+    pollfd readable{fd_, POLLIN, 0};
+    if (::poll(&readable, 1, MillisecondsLeft(deadline)) <= 0) return {};
+    char buffer[65536];
+    const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+    if (got <= 0) return {};
+    unread_.append(buffer, static_cast<std::size_t>(got));
+  }
+}
 
 bool SlowClient::ClosedWithin(std::chrono::milliseconds wait) {
   const auto deadline = Clock::now() + wait;

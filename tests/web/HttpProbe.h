@@ -31,7 +31,9 @@ HttpReply Get(int port, std::string_view target, std::string_view extraHeaders =
 // A connection kept open by the test, for clients that send slowly.
 class SlowClient {
  public:
-  explicit SlowClient(int port);
+  // Connects to 127.0.0.1:`port` from the loopback address `from` (any of
+  // 127.0.0.0/8, so that a test can be several clients).
+  explicit SlowClient(int port, const char* from = "127.0.0.1");
   ~SlowClient();
   SlowClient(const SlowClient&) = delete;
   SlowClient& operator=(const SlowClient&) = delete;
@@ -39,12 +41,21 @@ class SlowClient {
   // Sends one byte; false once the server has closed the connection.
   bool SendByte(char byte);
 
+  // Sends all of `bytes`; false once the server has closed the connection.
+  bool Send(std::string_view bytes);
+
   // True when the server closed the connection within `wait` (having sent
   // something or not).
   bool ClosedWithin(std::chrono::milliseconds wait);
 
+  // Reads one whole answer: its head, and the body that its Content-Length
+  // names (none after a HEAD request, whatever the length says). Status 0
+  // when the server closed first or `timeout` passed.
+  HttpReply ReadReply(std::chrono::milliseconds timeout, bool toHead = false);
+
  private:
   int fd_ = -1;
+  std::string unread_;  // what arrived after the last answer read
 };
 
 }  // namespace lorvane::webtest

@@ -86,12 +86,13 @@ std::shared_ptr<const Answer> Picture(std::size_t bytes) {
 }
 
 TEST(AnswerCache, DropsTheAnswerUsedLongestAgoWhenFull) {
-  AnswerCache cache(3, 1 << 20);
-  cache.Keep("a", Picture(10));
-  cache.Keep("b", Picture(10));
-  cache.Keep("c", Picture(10));
+  // Room for three pictures of 3,000 bytes, not for four.
+  AnswerCache cache(3 * AnswerCache::EntryBytes("a", *Picture(3000)) + 100);
+  cache.Keep("a", Picture(3000));
+  cache.Keep("b", Picture(3000));
+  cache.Keep("c", Picture(3000));
   ASSERT_TRUE(cache.Find("a"));  // now "b" is the oldest
-  cache.Keep("d", Picture(10));
+  cache.Keep("d", Picture(3000));
   EXPECT_TRUE(cache.Find("a"));
   EXPECT_FALSE(cache.Find("b"));
   EXPECT_TRUE(cache.Find("c"));
@@ -100,19 +101,23 @@ TEST(AnswerCache, DropsTheAnswerUsedLongestAgoWhenFull) {
 }
 
 TEST(AnswerCache, StaysWithinItsBytes) {
-  AnswerCache cache(100, 1000);
-  for (int i = 0; i < 50; ++i) cache.Keep("key" + std::to_string(i), Picture(300));
-  EXPECT_LE(cache.Bytes(), 1000u);
+  AnswerCache cache(10000);
+  for (int i = 0; i < 50; ++i) cache.Keep("key" + std::to_string(i), Picture(3000));
+  EXPECT_LE(cache.Bytes(), 10000u);
   EXPECT_EQ(cache.Entries(), 3u);
   EXPECT_TRUE(cache.Find("key49"));
-  cache.Keep("huge", Picture(5000));  // larger than the whole cache: not kept
+  cache.Keep("huge", Picture(20000));  // larger than the whole cache: not kept
   EXPECT_FALSE(cache.Find("huge"));
   EXPECT_TRUE(cache.Find("key49"));
   cache.Keep("key49", Picture(100));  // replaced, not kept twice
   EXPECT_EQ(cache.Find("key49")->Body.size(), 100u);
-  EXPECT_LE(cache.Bytes(), 1000u);
+  EXPECT_LE(cache.Bytes(), 10000u);
+  // Many small answers are bounded by their bookkeeping too.
+  for (int i = 0; i < 1000; ++i) cache.Keep("small" + std::to_string(i), Picture(1));
+  EXPECT_LE(cache.Bytes(), 10000u);
+  EXPECT_LT(cache.Entries(), 100u);
 
-  AnswerCache none(0, 1000);
+  AnswerCache none(0);
   none.Keep("a", Picture(1));
   EXPECT_FALSE(none.Find("a"));
 }

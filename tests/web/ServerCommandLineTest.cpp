@@ -17,6 +17,8 @@ TEST(ReadServerCommandLine, ReadsEachFormOfItsOptions) {
     int port;
     std::vector<std::string> tileHosts;
     bool quiet;
+    std::size_t perClient = 64;
+    std::size_t cacheMegabytes = 64;
   };
   const Case cases[] = {
       {{}, Action::Serve, "127.0.0.1", 8280, {}, false},
@@ -32,6 +34,15 @@ TEST(ReadServerCommandLine, ReadsEachFormOfItsOptions) {
       {{"--quiet", "--help"}, Action::ShowHelp, "127.0.0.1", 8280, {}, true},
       {{"--version"}, Action::ShowVersion, "127.0.0.1", 8280, {}, false},
       {{"--version", "-h"}, Action::ShowHelp, "127.0.0.1", 8280, {}, false},
+      {{"--per-client", "1", "--cache-mb=0"}, Action::Serve, "127.0.0.1", 8280, {}, false, 1, 0},
+      {{"--per-client=10000", "--cache-mb", "65536"},
+       Action::Serve,
+       "127.0.0.1",
+       8280,
+       {},
+       false,
+       10000,
+       65536},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -41,6 +52,8 @@ TEST(ReadServerCommandLine, ReadsEachFormOfItsOptions) {
     EXPECT_EQ(command.Port, c.port);
     EXPECT_EQ(command.TileHosts, c.tileHosts);
     EXPECT_EQ(command.Quiet, c.quiet);
+    EXPECT_EQ(command.PerClientConnections, c.perClient);
+    EXPECT_EQ(command.CacheMegabytes, c.cacheMegabytes);
   }
 }
 
@@ -60,6 +73,15 @@ TEST(ReadServerCommandLine, RefusesWhatItCannotServe) {
       {"--tile-host", "evil.example/x?"},
       {"--tile-host", ""},
       {"--quiet=yes"},
+      {"--per-client"},
+      {"--per-client", "0"},
+      {"--per-client", "10001"},
+      {"--per-client", "-1"},
+      {"--per-client", "8k"},
+      {"--cache-mb", "65537"},
+      {"--cache-mb", "-1"},
+      {"--cache-mb", "1.5"},
+      {"--cache-mb="},
   };
   for (const auto& arguments : refused) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -91,6 +113,29 @@ TEST(CommonLogLine, AStrangersRequestCannotForgeOrBreakALine) {
   request.Target = "";
   request.Version = "";
   EXPECT_NE(CommonLogLine(request).find("\"- -\" 404 -"), std::string::npos);
+}
+
+TEST(PartsOfRequestLine, TakesWhatHasArrivedOfTheRequestLine) {
+  struct Case {
+    std::string_view received;
+    std::string_view method;
+    std::string_view target;
+    std::string_view version;
+  };
+  const Case cases[] = {
+      {"GET /x HTTP/1.1\r\nHost: y\r\n", "GET", "/x", "HTTP/1.1"},
+      {"GET /x HTTP/1.1\nHost: y", "GET", "/x", "HTTP/1.1"},
+      {"GET /he", "GET", "/he", ""},
+      {"GE", "GE", "", ""},
+      {"", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.received);
+    const RequestLineParts parts = PartsOfRequestLine(c.received);
+    EXPECT_EQ(parts.Method, c.method);
+    EXPECT_EQ(parts.Target, c.target);
+    EXPECT_EQ(parts.Version, c.version);
+  }
 }
 
 }  // namespace

@@ -26,13 +26,13 @@ class SiteTest : public ::testing::Test {
     folder_.WriteFile("huge.png", std::string(kMaxServedFileBytes + 1, 'x'));
   }
 
-  Site MakeSite(std::size_t cacheEntries = 16) {
+  Site MakeSite(std::size_t cacheBytes = 1u << 20) {
     SiteSettings settings;
     settings.TileHosts = {"tile.openstreetmap.org"};
     settings.FilesFolder = folder_.Path();
     settings.OpenStreetMapSiteUrl = "https://www.openstreetmap.org/";
     settings.Version = "1.5.0.7";
-    settings.PictureCacheEntries = cacheEntries;
+    settings.PictureCacheBytes = cacheBytes;
     return Site(settings);
   }
 
@@ -123,9 +123,9 @@ TEST_F(SiteTest, HomePageLinksRelativeToWhereItIsServed) {
 }
 
 TEST_F(SiteTest, SameListSamePictureWhetherDrawnOrKept) {
-  for (const std::size_t cacheEntries : {std::size_t{0}, std::size_t{16}}) {
-    SCOPED_TRACE(cacheEntries);
-    Site site = MakeSite(cacheEntries);
+  for (const std::size_t cacheBytes : {std::size_t{0}, std::size_t{1} << 20}) {
+    SCOPED_TRACE(cacheBytes);
+    Site site = MakeSite(cacheBytes);
     const Answer first = site.Respond("/lorvane/satviewimage.php4?Sat=1,5,45,120,38,");
     const Answer again =
         site.Respond("/lorvane/satviewimage.php4?Sat=1,5,45,120,38");  // final comma lost
@@ -138,6 +138,30 @@ TEST_F(SiteTest, SameListSamePictureWhetherDrawnOrKept) {
     EXPECT_EQ(picture.Width, 200);
     EXPECT_EQ(picture.Height, 200);
   }
+}
+
+TEST_F(SiteTest, OnlyAPictureNotKeptYetWaitsForADrawing) {
+  Site site = MakeSite();
+  const std::string picture = "/lorvane/satviewimage.php4?Sat=1,5,45,120,38,";
+  EXPECT_FALSE(site.RespondWithoutDrawing(picture));
+  const Answer drawn = site.Respond(picture);
+  const auto kept = site.RespondWithoutDrawing(picture + "&AppVer=1");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->Body, drawn.Body);
+  EXPECT_EQ(kept->ETag, drawn.ETag);
+  // Every other address answers at once, as Respond does.
+  for (const char* target : {"/", "/health", "/lorvane/satview.php4?Sat=1,5,45,120,38,",
+                             "/lorvane/gpsposicon_rect.png", "/nothing", "/../etc/passwd"}) {
+    SCOPED_TRACE(target);
+    const auto now = site.RespondWithoutDrawing(target);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->Status, site.Respond(target).Status);
+    EXPECT_EQ(now->Body, site.Respond(target).Body);
+  }
+  // Without a cache every picture waits.
+  Site uncached = MakeSite(0);
+  uncached.Respond(picture);
+  EXPECT_FALSE(uncached.RespondWithoutDrawing(picture));
 }
 
 }  // namespace

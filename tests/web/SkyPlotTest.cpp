@@ -4,11 +4,15 @@
 
 #include <cmath>
 #include <set>
+#include <thread>
 
 #include "web/PngPicture.h"
+#include "web/QueryText.h"
+#include "web/SampleAddresses.h"
 #include "web/SatelliteList.h"
 #include "web/SkyPlotLayout.h"
 #include "web/SkyPlotPicture.h"
+#include "web/SkyPlotReference.h"
 #include "web/SkyPlotSvg.h"
 
 namespace lorvane::web {
@@ -154,6 +158,85 @@ TEST(DrawSkyPlotPng, AnEmptyListGivesTheNoDataPicture) {
   // A satellite only under the horizon draws nothing: the same picture.
   EXPECT_EQ(DrawSkyPlotPng({Satellite(true, 5, -10, 90, 40)}), empty);
   EXPECT_NE(DrawSkyPlotPng({Satellite(true, 5, 10, 90, 40)}), empty);
+}
+
+// Lists that reach every part of the drawing: no data, every system's
+// shape, labels of one to four digits, marks on top of each other and on the
+// horizon, the most satellites a list holds.
+std::vector<std::vector<SkySatellite>> EdgeLists() {
+  std::vector<std::vector<SkySatellite>> lists = {
+      {},
+      {Satellite(true, 5, -10, 90, 40)},
+      {Satellite(true, 5, 0, 0, 45), Satellite(false, 40, 0, 90, 15),
+       Satellite(true, 70, 30, 180, 25), Satellite(true, 195, 45, 270, 35),
+       Satellite(false, 305, 60, 45, 0), Satellite(true, 410, 90, 0, 50),
+       Satellite(true, 1234, 20, 300, 30), Satellite(false, 130, 10, 200, 99)},
+      {Satellite(false, 7, 45, 90, 30), Satellite(true, 8, 45, 90, 30),
+       Satellite(true, 9, 46, 91, 30)},
+  };
+  std::vector<SkySatellite> full;
+  for (int i = 0; i < static_cast<int>(kMaxSatellites); ++i)
+    full.push_back(Satellite(i % 3 != 0, i * 7 % 430 + 1, i * 13 % 91, i * 37 % 361, i % 55));
+  lists.push_back(full);
+  return lists;
+}
+
+std::vector<std::uint32_t> PixelsOf(const std::string& png) {
+  std::vector<std::uint32_t> pixels = webtest::DecodePng(png).Pixels;
+  for (auto& pixel : pixels) pixel &= 0xffffffu;
+  return pixels;
+}
+
+TEST(DrawSkyPlotPng, DrawsThePixelsOfThePlainDrawing) {
+  auto lists = EdgeLists();
+  // Every picture of the sample document, one after another on one canvas.
+  std::set<std::string> seen;
+  for (const auto& address : webtest::SampleDocumentSiteAddresses()) {
+    const std::size_t mark = address.find('?');
+    if (address.substr(0, mark) != "/lorvane/satviewimage.php4") continue;
+    const auto satellites = ReadSatelliteList(Query::Read(address.substr(mark + 1)).ValueOr("Sat"));
+    if (seen.insert(SatelliteListText(satellites)).second) lists.push_back(satellites);
+  }
+  ASSERT_GT(lists.size(), 100u);
+  for (const auto& satellites : lists) {
+    SCOPED_TRACE(SatelliteListText(satellites));
+    ASSERT_EQ(PixelsOf(DrawSkyPlotPng(satellites)),
+              webtest::ReferenceSkyPlotPixels(satellites, kPictureSize));
+  }
+}
+
+TEST(SkyPlotCanvas, DrawsOtherSizesAsThePlainDrawingDoes) {
+  for (const int size : {100, 333}) {
+    SCOPED_TRACE(size);
+    SkyPlotCanvas canvas(size);
+    for (const auto& satellites : EdgeLists()) {
+      SCOPED_TRACE(SatelliteListText(satellites));
+      const std::string png = canvas.DrawPng(satellites);
+      EXPECT_EQ(webtest::DecodePng(png).Width, size);
+      EXPECT_EQ(PixelsOf(png), webtest::ReferenceSkyPlotPixels(satellites, size));
+    }
+  }
+}
+
+TEST(DrawSkyPlotPng, ThreadsThatDrawAtOnceDrawTheSameBytes) {
+  const auto lists = EdgeLists();
+  std::vector<std::string> alone;
+  for (const auto& satellites : lists) alone.push_back(DrawSkyPlotPng(satellites));
+  std::vector<std::vector<std::string>> drawn(4);
+  std::vector<std::thread> threads;
+  for (auto& pictures : drawn) {
+    threads.emplace_back([&lists, &pictures] {
+      for (int round = 0; round < 20; ++round) {
+        for (const auto& satellites : lists) pictures.push_back(DrawSkyPlotPng(satellites));
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const auto& pictures : drawn) {
+    ASSERT_EQ(pictures.size(), 20 * lists.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+      EXPECT_EQ(pictures[i], alone[i % lists.size()]);
+  }
 }
 
 TEST(AppendSkyPlotSvg, ShowsTheSameMarksAsThePicture) {
