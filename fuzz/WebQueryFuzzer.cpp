@@ -17,7 +17,7 @@
 #include "web/MarkupText.h"
 #include "web/NumberText.h"
 #include "web/QueryText.h"
-#include "web/SatelliteList.h"
+#include "skyplot/SatelliteList.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ void ReadAsEveryValue(std::string_view text) {
     }
   }
 
-  const auto satellites = web::ReadSatelliteList(text);
-  Require(satellites.size() <= web::kMaxSatellites, "more than 64 satellites kept");
-  const std::string canonical = web::SatelliteListText(satellites);
-  Require(web::SatelliteListText(web::ReadSatelliteList(canonical)) == canonical,
+  const auto satellites = skyplot::ReadSatelliteList(text);
+  Require(satellites.size() <= skyplot::kMaxSatellites, "more than 64 satellites kept");
+  const std::string canonical = skyplot::SatelliteListText(satellites);
+  Require(skyplot::SatelliteListText(skyplot::ReadSatelliteList(canonical)) == canonical,
           "a satellite list does not read back as itself");
 
   if (const auto box = web::ReadBoundingBox(text)) {

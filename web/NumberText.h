@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "skyplot/WholeNumber.h"
+
 namespace lorvane::web {
 
-// "-12" -> -12: an optional '-' and one to ten digits whose value fits 32
-// bits; nothing else ("+5", " 5", "5 ", "1.0" and "" give nothing).
-std::optional<std::int32_t> ReadWholeNumber(std::string_view text) noexcept;
+// "-12" -> -12, strictly (skyplot/WholeNumber.h).
+using skyplot::ReadWholeNumber;
 
 // "-0.125", "7", "+3.5e-4" -> the value: an optional sign, digits with an
 // optional '.' and fraction, an optional exponent; at most 64 characters, a
@@ -20,8 +21,8 @@ std::optional<std::int32_t> ReadWholeNumber(std::string_view text) noexcept;
 // nothing.
 std::optional<double> ReadDecimal(std::string_view text) noexcept;
 
-// Appends `value` in decimal.
-void AppendWholeNumber(std::string& out, long long value);
+// Appends `value` in decimal (skyplot/WholeNumber.h).
+using skyplot::AppendWholeNumber;
 
 // Appends the shortest text that ReadDecimal reads back as `value` exactly
 // ("11.42578125", "-0.5", "1e-07"), never in the locale's form.

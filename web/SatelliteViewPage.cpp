@@ -7,11 +7,14 @@
 #include "web/MarkupText.h"
 #include "web/NumberText.h"
 #include "web/PageStyle.h"
-#include "web/SatelliteList.h"
-#include "web/SkyPlotLayout.h"
+#include "skyplot/SatelliteList.h"
+#include "skyplot/SkyPlotLayout.h"
 #include "web/SkyPlotSvg.h"
 
 namespace lorvane::web {
+
+// The sky plot's layout, colours and list are the skyplot library's.
+using namespace skyplot;
 namespace {
 
 constexpr std::string_view kDash = "&#8211;";

@@ -6,12 +6,15 @@
 #include "web/HomePage.h"
 #include "web/MapLayer.h"
 #include "web/QueryText.h"
-#include "web/SatelliteList.h"
+#include "skyplot/SatelliteList.h"
 #include "web/SatelliteViewPage.h"
 #include "web/ServedFolder.h"
-#include "web/SkyPlotPicture.h"
+#include "skyplot/SkyPlotCanvas.h"
 
 namespace lorvane::web {
+
+// The sky plot's layout, colours and list are the skyplot library's.
+using namespace skyplot;
 namespace {
 
 // A path that tries to name something outside the site: a segment "." or

@@ -4,9 +4,12 @@
 #include <charconv>
 #include <string_view>
 
-#include "web/SkyPlotLayout.h"
+#include "skyplot/SkyPlotLayout.h"
 
 namespace lorvane::web {
+
+// The sky plot's layout, colours and list are the skyplot library's.
+using namespace skyplot;
 namespace {
 
 // Coordinates with two decimals are finer than any screen shows.

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "web/SatelliteList.h"
+#include "skyplot/SatelliteList.h"
 
 namespace lorvane::web {
 
 // Appends an <svg> element whose view box is the plot's square; it scales to
 // the width of its container. Every mark carries a <title> that names the
 // satellite, for readers that cannot see the picture.
-void AppendSkyPlotSvg(std::string& out, const std::vector<SkySatellite>& satellites);
+void AppendSkyPlotSvg(std::string& out, const std::vector<skyplot::SkySatellite>& satellites);
 
 }  // namespace lorvane::web

@@ -9,10 +9,12 @@
 #include "web/MapLayerQuery.h"
 #include "web/NumberText.h"
 #include "web/QueryText.h"
-#include "web/SatelliteList.h"
+#include "skyplot/SatelliteList.h"
 
 namespace lorvane::web {
 namespace {
+
+using namespace skyplot;
 
 std::string Repeat(std::string_view piece, int times) {
   std::string text;

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "web/SkyPlotLayout.h"
+#include "skyplot/SkyPlotLayout.h"
 
 namespace lorvane::webtest {
 namespace {
 
-using namespace web;
+using namespace skyplot;
 
 void SetColor(cairo_t* cr, const Rgb& color) {
   cairo_set_source_rgb(cr, color.Red, color.Green, color.Blue);

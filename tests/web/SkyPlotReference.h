@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "web/SatelliteList.h"
+#include "skyplot/SatelliteList.h"
 
 namespace lorvane::webtest {
 
 // The pixels of the sky plot of `satellites`, `size` pixels square, row by
 // row, as 0xRRGGBB words.
-std::vector<std::uint32_t> ReferenceSkyPlotPixels(const std::vector<web::SkySatellite>& satellites,
+std::vector<std::uint32_t> ReferenceSkyPlotPixels(const std::vector<skyplot::SkySatellite>& satellites,
                                                   int size);
 
 }  // namespace lorvane::webtest

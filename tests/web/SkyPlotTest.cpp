@@ -9,14 +9,16 @@
 #include "web/PngPicture.h"
 #include "web/QueryText.h"
 #include "web/SampleAddresses.h"
-#include "web/SatelliteList.h"
-#include "web/SkyPlotLayout.h"
-#include "web/SkyPlotPicture.h"
+#include "skyplot/SatelliteList.h"
+#include "skyplot/SkyPlotLayout.h"
+#include "skyplot/SkyPlotCanvas.h"
 #include "web/SkyPlotReference.h"
 #include "web/SkyPlotSvg.h"
 
 namespace lorvane::web {
 namespace {
+
+using namespace skyplot;
 
 SkySatellite Satellite(bool used, int prn, int elevation, int azimuth, int snr) {
   return {used, prn, elevation, azimuth, snr};

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace lorvane::web {
+namespace lorvane::skyplot {
 
 class PictureDeflate {
  public:
@@ -29,4 +29,4 @@ class PictureDeflate {
   std::vector<std::uint32_t> tokens_;
 };
 
-}  // namespace lorvane::web
+}  // namespace lorvane::skyplot

@@ -1,11 +1,11 @@
-#include "web/SatelliteList.h"
+#include "skyplot/SatelliteList.h"
 
 #include <array>
 #include <optional>
 
-#include "web/NumberText.h"
+#include "skyplot/WholeNumber.h"
 
-namespace lorvane::web {
+namespace lorvane::skyplot {
 namespace {
 
 // Cuts the text up to the next ',' off `rest`; at the end of the text the
@@ -81,4 +81,4 @@ std::string SatelliteListText(const std::vector<SkySatellite>& satellites) {
   return text;
 }
 
-}  // namespace lorvane::web
+}  // namespace lorvane::skyplot

@@ -10,7 +10,7 @@
 
 #include "satellites/ExtendedNumbers.h"
 
-namespace lorvane::web {
+namespace lorvane::skyplot {
 
 // A satellite's system is told by its number in the common extended ranges:
 // SystemOfPrn gives GPS, SBAS, GLONASS, QZSS, Galileo, BeiDou or Other.
@@ -42,4 +42,4 @@ std::vector<SkySatellite> ReadSatelliteList(std::string_view text);
 // Two queries that draw the same picture have the same canonical text.
 std::string SatelliteListText(const std::vector<SkySatellite>& satellites);
 
-}  // namespace lorvane::web
+}  // namespace lorvane::skyplot

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "web/PngWriter.h"
-#include "web/SatelliteList.h"
+#include "skyplot/PngWriter.h"
+#include "skyplot/SatelliteList.h"
 
-namespace lorvane::web {
+namespace lorvane::skyplot {
 
 // The picture is this many pixels square; the pop-up shows it at half that
 // size, so that it stays sharp on dense screens.
@@ -43,4 +43,4 @@ class SkyPlotCanvas {
 // calling thread's own canvas (made on its first picture); as DrawPng.
 std::string DrawSkyPlotPng(const std::vector<SkySatellite>& satellites);
 
-}  // namespace lorvane::web
+}  // namespace lorvane::skyplot

@@ -1,4 +1,4 @@
-#include "web/SkyPlotPicture.h"
+#include "skyplot/SkyPlotCanvas.h"
 
 #include <cairo.h>
 
@@ -8,9 +8,9 @@
 #include <numbers>
 #include <string_view>
 
-#include "web/SkyPlotLayout.h"
+#include "skyplot/SkyPlotLayout.h"
 
-namespace lorvane::web {
+namespace lorvane::skyplot {
 namespace {
 
 struct SurfaceRelease {
@@ -153,4 +153,4 @@ std::string DrawSkyPlotPng(const std::vector<SkySatellite>& satellites) {
   return canvas.DrawPng(satellites);
 }
 
-}  // namespace lorvane::web
+}  // namespace lorvane::skyplot

@@ -1,11 +1,11 @@
-#include "web/PngWriter.h"
+#include "skyplot/PngWriter.h"
 
 #include <zlib.h>
 
 #include <cstring>
 #include <string_view>
 
-namespace lorvane::web {
+namespace lorvane::skyplot {
 namespace {
 
 constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
@@ -63,4 +63,4 @@ std::string PngWriter::Write(const unsigned char* pixels, int width, int height,
   return png;
 }
 
-}  // namespace lorvane::web
+}  // namespace lorvane::skyplot

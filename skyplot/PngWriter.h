@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "web/PictureDeflate.h"
+#include "skyplot/PictureDeflate.h"
 
-namespace lorvane::web {
+namespace lorvane::skyplot {
 
 class PngWriter {
  public:
@@ -29,4 +29,4 @@ class PngWriter {
   std::string compressed_;
 };
 
-}  // namespace lorvane::web
+}  // namespace lorvane::skyplot

@@ -1,4 +1,4 @@
-#include "web/PictureDeflate.h"
+#include "skyplot/PictureDeflate.h"
 
 #include <zlib.h>
 
@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstring>
 
-namespace lorvane::web {
+namespace lorvane::skyplot {
 namespace {
 
 constexpr std::uint32_t kRepeat = 1u << 31;
@@ -374,4 +374,4 @@ void PictureDeflate::Compress(std::span<const std::uint8_t> rows, std::size_t ro
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((check >> shift) & 0xff);
 }
 
-}  // namespace lorvane::web
+}  // namespace lorvane::skyplot

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "web/SatelliteList.h"
+#include "skyplot/SatelliteList.h"
 
-namespace lorvane::web {
+namespace lorvane::skyplot {
 
 struct Rgb {
   double Red = 0;
@@ -101,4 +101,4 @@ struct Box {
 };
 inline constexpr Box kNoDataBox{20, 88, 160, 24};
 
-}  // namespace lorvane::web
+}  // namespace lorvane::skyplot

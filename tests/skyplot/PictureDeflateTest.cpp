@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "web/PictureDeflate.h"
+#include "skyplot/PictureDeflate.h"
 
-namespace lorvane::web {
+namespace lorvane::skyplot {
 namespace {
 
 std::vector<std::uint8_t> Inflated(const std::string& stream, std::size_t size) {
@@ -87,4 +87,4 @@ TEST(PictureDeflate, ShrinksRunsAndRepeatedRows) {
 }
 
 }  // namespace
-}  // namespace lorvane::web
+}  // namespace lorvane::skyplot

@@ -1,10 +1,10 @@
-#include "web/SkyPlotLayout.h"
+#include "skyplot/SkyPlotLayout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace lorvane::web {
+namespace lorvane::skyplot {
 namespace {
 
 std::vector<Point> RegularPolygon(int corners, double firstAngleDegrees, double radius) {
@@ -166,4 +166,4 @@ std::array<CompassLabel, 4> CompassLabels() noexcept {
            {"W", {kPlotCentre - kOffset, kPlotCentre}}}};
 }
 
-}  // namespace lorvane::web
+}  // namespace lorvane::skyplot
