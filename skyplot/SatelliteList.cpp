@@ -59,6 +59,12 @@ std::string_view SystemName(SatelliteSystem system) noexcept {
   return "other";
 }
 
+bool HasPlaceInTheSky(const SkySatellite& satellite) noexcept {
+  if (satellite.Elevation == 0 && satellite.Azimuth == 0) return false;
+  return satellite.Elevation >= 0 && satellite.Elevation <= 90 && satellite.Azimuth >= 0 &&
+         satellite.Azimuth <= 360;
+}
+
 std::vector<SkySatellite> ReadSatelliteList(std::string_view text) {
   std::vector<SkySatellite> satellites;
   while (satellites.size() < kMaxSatellites) {

@@ -29,6 +29,12 @@ struct SkySatellite {
   int Snr = 0;        // dB-Hz; 0 when the receiver hears nothing
 };
 
+// Whether the receiver gave the satellite a place in the sky: elevation 0 to
+// 90 and azimuth 0 to 360 degrees, but not both 0, which is what receivers
+// send (or an empty field reads as) for a satellite whose place they do
+// not know yet.
+bool HasPlaceInTheSky(const SkySatellite& satellite) noexcept;
+
 // A list never holds more satellites than this; a longer one is cut here.
 inline constexpr std::size_t kMaxSatellites = 64;
 

@@ -136,10 +136,7 @@ std::vector<SkyPlotMark> LayOutSkyPlot(const std::vector<SkySatellite>& satellit
   for (const bool used : {false, true}) {
     for (const auto& satellite : satellites) {
       if (satellite.Used != used) continue;
-      if (satellite.Elevation < 0 || satellite.Elevation > 90 || satellite.Azimuth < 0 ||
-          satellite.Azimuth > 360) {
-        continue;
-      }
+      if (!HasPlaceInTheSky(satellite)) continue;
       SkyPlotMark mark;
       mark.Centre = SkyPoint(satellite.Elevation, satellite.Azimuth);
       mark.System = SystemOfPrn(satellite.Prn);
@@ -164,6 +161,12 @@ std::array<CompassLabel, 4> CompassLabels() noexcept {
            {"E", {kPlotCentre + kOffset, kPlotCentre}},
            {"S", {kPlotCentre, kPlotCentre + kOffset}},
            {"W", {kPlotCentre - kOffset, kPlotCentre}}}};
+}
+
+std::array<RingLabel, 2> RingLabels() noexcept {
+  constexpr double kBesideNorthLine = kPlotCentre + 11;
+  return {{{"30\u00b0", {kBesideNorthLine, kPlotCentre - RingRadius(30) - 6}},
+           {"60\u00b0", {kBesideNorthLine, kPlotCentre - RingRadius(60) - 6}}}};
 }
 
 }  // namespace lorvane::skyplot

@@ -71,8 +71,8 @@ struct SkyPlotMark {
   Point LabelCentre;
 };
 
-// The marks of `satellites` that have a place in the sky (elevation 0 to 90,
-// azimuth 0 to 360), the unused ones first so that the used ones stay on
+// The marks of `satellites` that have a place in the sky (HasPlaceInTheSky),
+// the unused ones first so that the used ones stay on
 // top. A PRN is written on its mark where the label fits and does not cover
 // another label; the used and strongest satellites get theirs first.
 std::vector<SkyPlotMark> LayOutSkyPlot(const std::vector<SkySatellite>& satellites);
@@ -89,6 +89,15 @@ struct CompassLabel {
   Point Centre;
 };
 std::array<CompassLabel, 4> CompassLabels() noexcept;
+
+// The elevations of the inner rings ("30°", "60°"), written in the grid's
+// colour just above each ring, beside the north line.
+struct RingLabel {
+  std::string_view Text;
+  Point Centre;
+};
+inline constexpr double kRingLabelSize = 10;
+std::array<RingLabel, 2> RingLabels() noexcept;
 
 inline constexpr std::string_view kNoSatelliteData = "no satellite data";
 

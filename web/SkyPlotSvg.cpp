@@ -73,6 +73,9 @@ void AppendGrid(std::string& out) {
   out += "H";
   AppendCoordinate(out, kPlotCentre + kHorizonRadius);
   out += "\"/></g>";
+  for (const auto& label : RingLabels()) {
+    AppendText(out, label.Text, label.Centre, kRingLabelSize, kGrid);
+  }
   for (const auto& label : CompassLabels()) AppendText(out, label.Letter, label.Centre, 12, kInk);
 }
 

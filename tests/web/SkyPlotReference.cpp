@@ -39,6 +39,9 @@ void DrawGrid(cairo_t* cr) {
   cairo_move_to(cr, kPlotCentre - kHorizonRadius, kPlotCentre);
   cairo_line_to(cr, kPlotCentre + kHorizonRadius, kPlotCentre);
   cairo_stroke(cr);
+  for (const auto& label : RingLabels()) {
+    DrawCentredText(cr, label.Text, label.Centre, kRingLabelSize);
+  }
   SetColor(cr, kInk);
   for (const auto& label : CompassLabels()) DrawCentredText(cr, label.Letter, label.Centre, 12);
 }
