@@ -72,44 +72,43 @@ std::string LocalHeader(const ZipEntry& entry, bool zip64) {
   return out;
 }
 
-std::string CentralDirectory(const std::vector<ZipEntry>& entries, std::uint64_t offset) {
-  std::string out;
-  for (const ZipEntry& entry : entries) {
-    // The ZIP64 field holds, in this order, only the values whose classic
-    // field says 0xFFFFFFFF.
-    std::string extra;
-    if (!Fits(entry.Size)) Put64(extra, entry.Size);
-    if (!Fits(entry.CompressedSize)) Put64(extra, entry.CompressedSize);
-    if (!Fits(entry.LocalHeaderOffset)) Put64(extra, entry.LocalHeaderOffset);
-    const bool zip64 = !extra.empty();
-    Put32(out, kCentralHeaderSignature);
-    Put16(out, zip64 ? kVersionZip64 : kVersionClassic);  // made by (MS-DOS)
-    Put16(out, zip64 ? kVersionZip64 : kVersionClassic);  // needed to extract
-    Put16(out, 0);
-    Put16(out, static_cast<std::uint16_t>(entry.Method));
-    Put16(out, kDosTime);
-    Put16(out, kDosDate);
-    Put32(out, entry.Crc);
-    Put32(out, Fits(entry.CompressedSize) ? static_cast<std::uint32_t>(entry.CompressedSize)
-                                          : kClassicLimit);
-    Put32(out, Fits(entry.Size) ? static_cast<std::uint32_t>(entry.Size) : kClassicLimit);
-    Put16(out, static_cast<std::uint16_t>(entry.Name.size()));
-    Put16(out, zip64 ? static_cast<std::uint16_t>(4 + extra.size()) : 0);
-    Put16(out, 0);  // comment
-    Put16(out, 0);  // disk
-    Put16(out, 0);  // internal attributes
-    Put32(out, 0);  // external attributes
-    Put32(out, Fits(entry.LocalHeaderOffset) ? static_cast<std::uint32_t>(entry.LocalHeaderOffset)
-                                             : kClassicLimit);
-    out += entry.Name;
-    if (zip64) {
-      Put16(out, kZip64ExtraId);
-      Put16(out, static_cast<std::uint16_t>(extra.size()));
-      out += extra;
-    }
+void AppendCentralHeader(std::string& out, const ZipEntry& entry) {
+  // The ZIP64 field holds, in this order, only the values whose classic
+  // field says 0xFFFFFFFF.
+  std::string extra;
+  if (!Fits(entry.Size)) Put64(extra, entry.Size);
+  if (!Fits(entry.CompressedSize)) Put64(extra, entry.CompressedSize);
+  if (!Fits(entry.LocalHeaderOffset)) Put64(extra, entry.LocalHeaderOffset);
+  const bool zip64 = !extra.empty();
+  Put32(out, kCentralHeaderSignature);
+  Put16(out, zip64 ? kVersionZip64 : kVersionClassic);  // made by (MS-DOS)
+  Put16(out, zip64 ? kVersionZip64 : kVersionClassic);  // needed to extract
+  Put16(out, 0);
+  Put16(out, static_cast<std::uint16_t>(entry.Method));
+  Put16(out, kDosTime);
+  Put16(out, kDosDate);
+  Put32(out, entry.Crc);
+  Put32(out, Fits(entry.CompressedSize) ? static_cast<std::uint32_t>(entry.CompressedSize)
+                                        : kClassicLimit);
+  Put32(out, Fits(entry.Size) ? static_cast<std::uint32_t>(entry.Size) : kClassicLimit);
+  Put16(out, static_cast<std::uint16_t>(entry.Name.size()));
+  Put16(out, zip64 ? static_cast<std::uint16_t>(4 + extra.size()) : 0);
+  Put16(out, 0);  // comment
+  Put16(out, 0);  // disk
+  Put16(out, 0);  // internal attributes
+  Put32(out, 0);  // external attributes
+  Put32(out, Fits(entry.LocalHeaderOffset) ? static_cast<std::uint32_t>(entry.LocalHeaderOffset)
+                                           : kClassicLimit);
+  out += entry.Name;
+  if (zip64) {
+    Put16(out, kZip64ExtraId);
+    Put16(out, static_cast<std::uint16_t>(extra.size()));
+    out += extra;
   }
-  const std::uint64_t size = out.size();
-  const std::uint64_t count = entries.size();
+}
+
+std::string EndRecords(std::uint64_t count, std::uint64_t size, std::uint64_t offset) {
+  std::string out;
   const bool zip64End = count >= kCountLimit || !Fits(offset) || !Fits(size);
   if (zip64End) {
     const std::uint64_t endOffset = offset + size;
@@ -138,6 +137,13 @@ std::string CentralDirectory(const std::vector<ZipEntry>& entries, std::uint64_t
   Put32(out, Fits(offset) ? static_cast<std::uint32_t>(offset) : kClassicLimit);
   Put16(out, 0);  // comment
   return out;
+}
+
+std::string CentralDirectory(const std::vector<ZipEntry>& entries, std::uint64_t offset) {
+  std::string out;
+  for (const ZipEntry& entry : entries) AppendCentralHeader(out, entry);
+  const std::uint64_t size = out.size();
+  return out + EndRecords(entries.size(), size, offset);
 }
 
 }  // namespace lorvane::archive

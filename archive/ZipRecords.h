@@ -39,6 +39,15 @@ std::size_t LocalHeaderLength(std::string_view name, bool zip64) noexcept;
 // thousand at worst.
 bool NeedsZip64(std::uint64_t size) noexcept;
 
+// Appends the central directory's record of `entry`, with a ZIP64 field
+// where a size or the offset needs one.
+void AppendCentralHeader(std::string& out, const ZipEntry& entry);
+
+// What ends an archive whose central directory of `count` records and
+// `size` bytes stands at `offset`: the ZIP64 end record and its locator
+// where anything needs them, then the classic end record.
+std::string EndRecords(std::uint64_t count, std::uint64_t size, std::uint64_t offset);
+
 // The central directory of `entries`, standing at `offset` in the archive,
 // followed by the end records: the ZIP64 end record and its locator where
 // anything needs them, then the classic end record.

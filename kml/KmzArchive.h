@@ -3,6 +3,7 @@
 // in one), followed by the pictures that the document shows under "files/".
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,8 @@ namespace lorvane::kml {
 
 // Like a KmlDocument, the archive appears under its name only when
 // complete: it is written under a temporary name beside its target, which is
-// removed when it is destroyed without Commit. Its first pictures are the
-// two position icons and the waypoint icon.
+// removed when it is destroyed without Commit. The icons that the document
+// shows come first among the pictures, then the pictures added.
 class KmzArchive {
  public:
   // Creates the archive's temporary file and the scratch file that holds
@@ -28,15 +29,30 @@ class KmzArchive {
   // Throws platform::ConversionError.
   void AddPicture(std::string_view name, std::string_view png);
 
-  // Writes doc.kml, deflated from every byte of `document`, then the
-  // pictures and the archive's directory, and puts the archive in place;
-  // returns its path. Throws platform::ConversionError.
-  const std::string& Commit(const platform::ReplacingOutputFile& document);
+  // Writes doc.kml, deflated from every byte of `document`, then those of
+  // the icons (ArchiveIcons) that `iconNames` names, in the icons' order,
+  // then the pictures and the archive's directory, and puts the archive in
+  // place; returns its path. Throws platform::ConversionError.
+  const std::string& Commit(const platform::ReplacingOutputFile& document,
+                            const std::vector<std::string_view>& iconNames);
 
  private:
+  // Writes a stored entry straight into the archive.
+  archive::ZipEntry WriteStored(std::string_view name, std::string_view bytes);
+
+  // What the directory needs of an added picture, kept small: a long log's
+  // archive holds a picture for each of hundreds of thousands of skies.
+  struct PictureRecord {
+    std::uint32_t Crc = 0;
+    std::uint32_t Size = 0;
+    std::uint64_t Offset = 0;   // within pictures_
+    std::uint32_t NameEnd = 0;  // in pictureNames_
+  };
+
   platform::ReplacingOutputFile file_;
-  platform::ScratchFile pictures_;                 // their local headers and bytes
-  std::vector<archive::ZipEntry> pictureEntries_;  // offsets within pictures_
+  platform::ScratchFile pictures_;  // their local headers and bytes
+  std::vector<PictureRecord> pictureRecords_;
+  std::string pictureNames_;  // the names of pictureRecords_, one after another
 };
 
 }  // namespace lorvane::kml

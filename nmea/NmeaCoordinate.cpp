@@ -1,7 +1,7 @@
 #include "nmea/NmeaCoordinate.h"
 
-#include "lognumbers/NumberReading.h"
 #include "kml/NumberWriting.h"
+#include "lognumbers/NumberReading.h"
 
 namespace lorvane::nmea {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "kml/KmlFrame.h"
 #include "kml/KmlLine.h"
@@ -139,6 +140,17 @@ NmeaDocumentWriter::NmeaDocumentWriter(const std::string& documentPath,
       archive_(options.SelfContainedDocument ? std::make_unique<kml::KmzArchive>(documentPath)
                                              : nullptr),
       positions_(options, std::move(decimalSeparator)) {
+  if (archive_) {
+    // Drawing threads beside the reading and the writing ones, which keep
+    // about two cores busy.
+    const unsigned cores = std::thread::hardware_concurrency();
+    skyPictures_ = std::make_unique<SkyPictures>(
+        [archive = archive_.get()](std::string_view name, std::string_view png) {
+          archive->AddPicture(name, png);
+        },
+        std::max(1u, cores > 2 ? cores - 2 : 1u));
+    positions_.SkyPlots = skyPictures_.get();
+  }
   WriteTrackHead(positions_.PlainTrackSection, true, options);
   WriteTrackHead(positions_.ProfileTrackSection, false, options);
   WriteDocumentHead(document_, options.TimeStamps);
@@ -196,7 +208,17 @@ kml::WrittenDocument NmeaDocumentWriter::Finish(std::int32_t waypointCount) {
   WriteNetworkLink(document_, options_);
   WriteKmlLine(document_, options_.TimeStamps ? "</Document>" : "</Folder>");
   WriteKmlLine(document_, kml::kKmlEndTag);
-  if (archive_) return {positions_.PositionCount, archive_->Commit(document_.Close())};
+  if (archive_) {
+    skyPictures_->Finish();
+    // The archive carries the icons that the document shows: the tracks'
+    // square always.
+    std::vector<std::string_view> icons{kSquareIconName};
+    if (positions_.PositionIconShown && !options_.HeightRepresentsVelocity) {
+      icons.push_back(kCircleIconName);
+    }
+    if (waypointCount > 0) icons.push_back(kWaypointIconName);
+    return {positions_.PositionCount, archive_->Commit(document_.Close(), icons)};
+  }
   return {positions_.PositionCount, document_.Commit()};
 }
 

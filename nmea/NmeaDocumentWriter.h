@@ -63,6 +63,7 @@
 #include "kml/KmzArchive.h"
 #include "kml/WrittenDocument.h"
 #include "nmea/PositionOutput.h"
+#include "nmea/SkyPictures.h"
 #include "options/ConversionOptions.h"
 
 namespace lorvane::nmea {
@@ -105,6 +106,9 @@ class NmeaDocumentWriter {
   // With SelfContainedDocument: the archive that takes the document (then
   // written under a temporary name only) and its pictures.
   std::unique_ptr<kml::KmzArchive> archive_;
+  // With SelfContainedDocument: the sky plots that the pop-ups show, drawn
+  // into the archive.
+  std::unique_ptr<SkyPictures> skyPictures_;
   std::uint64_t headLength_ = 0;
   kml::KmlSection waypoints_{true};
   PositionOutput positions_;

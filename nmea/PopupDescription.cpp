@@ -22,6 +22,10 @@ constexpr double kFeetPerMetre = 3.28083;
 // The version and format that the satellite-view page expects in its query.
 constexpr std::string_view kSatelliteViewFormat = "2";
 
+// The title of a self-contained document's link to the satellite-view page.
+constexpr std::string_view kSiteNeededTitle =
+    "The details open on the Lorvane web site, which must be running.";
+
 // The texts of 0 to 999, each as its length and up to three digits:
 // satellite numbers are all of them, and copying four bytes beats dividing.
 struct SmallNumberTexts {
@@ -105,10 +109,18 @@ void AppendSatelliteViewCell(std::string& out, PositionOutput& output, const Pos
   kml::AppendPercentEncoded(out, record.Altitude);
   out += "&GeoideHeight=";
   kml::AppendPercentEncoded(out, record.GeoidSeparation);
-  out += "'><IMG SRC='";
-  out += kWebBaseUrl;
-  out += "satviewimage.php4?Sat=";
-  out += satelliteList;
+  if (output.SkyPlots) {
+    // The picture travels with the document; the page does not.
+    out += "' TITLE='";
+    out += kSiteNeededTitle;
+    out += "'><IMG SRC='";
+    out += output.SkyPlots->PathFor(satelliteList);
+  } else {
+    out += "'><IMG SRC='";
+    out += kWebBaseUrl;
+    out += "satviewimage.php4?Sat=";
+    out += satelliteList;
+  }
   out += "' width=100 height=100><BR>more details</A></TD>";
 }
 

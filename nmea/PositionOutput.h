@@ -7,6 +7,7 @@
 
 #include "kml/KmlSection.h"
 #include "nmea/DriveSpan.h"
+#include "nmea/SkyPictures.h"
 #include "nmea/Statistics.h"
 #include "nmea/TrackWithTime.h"
 #include "options/ConversionOptions.h"
@@ -37,6 +38,10 @@ struct PositionOutput {
   // positions lie, for the view over the whole drive.
   std::unique_ptr<TrackWithTime> TimedTrack;
   DriveSpan Drive;
+  // Whether a position placemark, and so its icon, was written.
+  bool PositionIconShown = false;
+  // With SelfContainedDocument: where the pop-ups' sky plots are kept.
+  SkyPictures* SkyPlots = nullptr;
 
   std::int32_t PositionCount = 0;
   // Wider than the counts they add up, so that no log can make them wrap.

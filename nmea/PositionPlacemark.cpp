@@ -198,6 +198,7 @@ void WriteIconAndLabel(PositionOutput& output, const PositionRecord& record, std
   const std::string& time = record.Time;
   text.clear();
   text += IconText(output.Options);
+  output.PositionIconShown = true;
   if (IsWholeMinute(time)) {
     text += "<LabelStyle>";
     text += IsWholeTenMinutes(time) ? "<scale>0.8</scale>" : "<scale>0.5</scale>";

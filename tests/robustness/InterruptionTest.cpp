@@ -24,10 +24,20 @@ using support::ScopedTempFolder;
 const std::string kConverter = LORVANE_CONVERT_PROGRAM;
 constexpr std::string_view kEarlierDocument = "an earlier document";
 
-// The prefix of the temporary document of the log named `logName`.
-std::string PartPrefix(const std::string& logName) { return "." + logName + ".kml.part-"; }
+// How the documents are written: as KML, or as self-contained archives,
+// whose sky plots are drawn on threads of their own.
+struct DocumentKind {
+  std::string extension;  // ".kml" or ".kmz"
+  std::vector<std::string> options;
+  bool movingSky = false;
+};
 
-TEST(Interruption, EachStopSignalRemovesTheRunningDocumentsAndKeepsTheOthers) {
+// The prefix of the temporary document of the log named `logName`.
+std::string PartPrefix(const std::string& logName, const DocumentKind& kind) {
+  return "." + logName + kind.extension + ".part-";
+}
+
+void ExpectEachStopSignalRemovesTheRunningDocumentsAndKeepsTheOthers(const DocumentKind& kind) {
   struct Case {
     const char* name;
     int signal;
@@ -38,27 +48,30 @@ TEST(Interruption, EachStopSignalRemovesTheRunningDocumentsAndKeepsTheOthers) {
       {"SIGTERM", SIGTERM, 143},
       {"SIGHUP", SIGHUP, 129},
   };
-  const std::string large = PositionLog(86'400);
+  const std::string large = PositionLog(86'400, kind.movingSky);
+  const std::string& ext = kind.extension;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedTempFolder folder;
     ScopedTempFolder temporary;
     // A small log that is done first, and two large ones that run together
     // with it, each over an earlier document.
-    const std::string small = folder.WriteFile("small.nmea", PositionLog(3));
+    const std::string small = folder.WriteFile("small.nmea", PositionLog(3, kind.movingSky));
     const std::string one = folder.WriteFile("one.nmea", large);
     const std::string two = folder.WriteFile("two.nmea", large);
-    folder.WriteFile("one.nmea.kml", kEarlierDocument);
-    folder.WriteFile("two.nmea.kml", kEarlierDocument);
+    folder.WriteFile("one.nmea" + ext, kEarlierDocument);
+    folder.WriteFile("two.nmea" + ext, kEarlierDocument);
 
-    support::ChildProgram child(kConverter, {"--defaults", "--jobs", "3", small, one, two},
-                                {"TMPDIR=" + temporary.Path()});
+    std::vector<std::string> arguments{"--defaults", "--jobs", "3"};
+    arguments.insert(arguments.end(), kind.options.begin(), kind.options.end());
+    arguments.insert(arguments.end(), {small, one, two});
+    support::ChildProgram child(kConverter, arguments, {"TMPDIR=" + temporary.Path()});
     const auto bothRunning = [&] {
-      return folder.HasNameStartingWith(PartPrefix("one.nmea")) &&
-             folder.HasNameStartingWith(PartPrefix("two.nmea"));
+      return folder.HasNameStartingWith(PartPrefix("one.nmea", kind)) &&
+             folder.HasNameStartingWith(PartPrefix("two.nmea", kind));
     };
     ASSERT_TRUE(support::WaitFor([&] {
-      return platform::RegularFileExists(small + ".kml") && bothRunning();
+      return platform::RegularFileExists(small + ext) && bothRunning();
     })) << "the large logs' conversions were never seen running";
     // Held still while the signal is sent, so that the large conversions
     // are certain to be running when it arrives.
@@ -69,17 +82,29 @@ TEST(Interruption, EachStopSignalRemovesTheRunningDocumentsAndKeepsTheOthers) {
     EXPECT_EQ(result.exitCode, c.exitStatus);
     // The small log's line, whole, or nothing at all; no failure is reported
     // for the conversions that were stopped.
-    const std::string smallLine = small + ".kml\t3\n";
+    const std::string smallLine = small + ext + "\t3\n";
     EXPECT_TRUE(result.out.empty() || result.out == smallLine) << result.out;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(folder.Names(),
-              (std::vector<std::string>{"one.nmea", "one.nmea.kml", "small.nmea", "small.nmea.kml",
-                                        "two.nmea", "two.nmea.kml"}));
-    EXPECT_EQ(ReadFileBytes(one + ".kml"), kEarlierDocument);
-    EXPECT_EQ(ReadFileBytes(two + ".kml"), kEarlierDocument);
-    EXPECT_EQ(support::XmlProblem(ReadFileBytes(small + ".kml")), "");
+              (std::vector<std::string>{"one.nmea", "one.nmea" + ext, "small.nmea",
+                                        "small.nmea" + ext, "two.nmea", "two.nmea" + ext}));
+    EXPECT_EQ(ReadFileBytes(one + ext), kEarlierDocument);
+    EXPECT_EQ(ReadFileBytes(two + ext), kEarlierDocument);
+    if (ext == ".kml") {
+      EXPECT_EQ(support::XmlProblem(ReadFileBytes(small + ext)), "");
+    }
     EXPECT_TRUE(temporary.Names().empty());
   }
+}
+
+TEST(Interruption, EachStopSignalRemovesTheRunningDocumentsAndKeepsTheOthers) {
+  ExpectEachStopSignalRemovesTheRunningDocumentsAndKeepsTheOthers({".kml", {}, false});
+}
+
+// The archive's scratch files and the sky plots being drawn go too.
+TEST(Interruption, EachStopSignalRemovesTheRunningArchivesAndTheirScratchFiles) {
+  ExpectEachStopSignalRemovesTheRunningDocumentsAndKeepsTheOthers(
+      {".kmz", {"--option", "SelfContainedDocument=on"}, true});
 }
 
 }  // namespace
