@@ -74,7 +74,8 @@ test-quick: $(DEPS_STAMP) $(BUILD_DIR)/CMakeCache.txt
 
 # Benchmarks are measured on an optimised build of their own, never in `make test`:
 # the Google Benchmark cases of the hot paths, then the whole-run comparison
-# with gpsbabel (bench/run.sh), then the web site under wrk (bench/web-run.sh);
+# with gpsbabel (bench/run.sh), the self-contained documents (bench/kmz-run.sh),
+# then the web site under wrk (bench/web-run.sh);
 # their packages only this target installs.
 bench: deps
 	@bash bench/install-bench-deps.sh
@@ -83,6 +84,7 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS) -- --no-print-directory
 	@build-bench/bin/lorvane-benchmarks
 	@bash bench/run.sh build-bench
+	@bash bench/kmz-run.sh build-bench
 	@bash bench/web-run.sh build-bench
 
 # The Windows build: cross-compiled with MinGW-w64, tested under Wine in a Wine
