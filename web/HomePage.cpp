@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "options/ConversionOptions.h"
 #include "web/MarkupText.h"
 #include "web/PageStyle.h"
 
@@ -19,16 +20,22 @@ constexpr std::string_view kWhatItDoes =
     "Logs of navigation devices (files whose path contains <code>.navi.log</code>) are "
     "converted too.</p>";
 
-constexpr std::string_view kHowToUse =
+// The window's text is cut where it names how many options there are: the
+// count comes from the options' own table, so the page grows with it.
+constexpr std::string_view kWindowBeforeOptionCount =
     "<h2>The window</h2>"
     "<pre>lorvane\nlorvane my-drive.nmea</pre>"
     "<p>Type the log's path into <i>Log File</i>, pick it with <b>...</b>, or drop log files "
     "onto the window, and press <b>Convert GPS log and open the KML file in Google Earth</b>. "
     "The document is written next to the log (or into the temporary folder) and opened with "
-    "the program that opens <code>.kml</code> files. The <i>Options</i> menu holds the "
-    "thirteen options of the conversion: what the icon's height stands for, the units, which "
+    "the program that opens <code>.kml</code> files. The <i>Options</i> menu holds the ";
+
+constexpr std::string_view kWindowAfterOptionCount =
+    " options of the conversion: what the icon's height stands for, the units, which "
     "rows the pop-ups show, and more. A log named on the command line is converted at once, "
-    "and the window then closes.</p>"
+    "and the window then closes.</p>";
+
+constexpr std::string_view kCommandLine =
     "<h2>The command line</h2>"
     "<pre>lorvane-convert [--defaults] [--option NAME=on|off]... [-j N] [-q] [--open] [--] "
     "LOG...</pre>"
@@ -41,9 +48,12 @@ constexpr std::string_view kHowToUse =
 
 Answer HomePage(const HomePageLinks& links) {
   std::string page;
-  AppendPageHead(page, "Lorvane: GPS logs to Google Earth");
+  AppendPageHead(page, "Lorvane: GPS logs to Google Earth", links.Folder);
   page += kWhatItDoes;
-  page += kHowToUse;
+  page += kWindowBeforeOptionCount;
+  page += std::to_string(options::kOptionFields.size());
+  page += kWindowAfterOptionCount;
+  page += kCommandLine;
 
   const auto link = [&page, &links](std::string_view name, std::string_view text) {
     page += "<li><a href=\"";

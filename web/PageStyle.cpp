@@ -1,6 +1,7 @@
 #include "web/PageStyle.h"
 
 #include "web/MarkupText.h"
+#include "web/SiteIcon.h"
 
 namespace lorvane::web {
 namespace {
@@ -23,12 +24,15 @@ constexpr std::string_view kStyle =
 
 }  // namespace
 
-void AppendPageHead(std::string& out, std::string_view title) {
+void AppendPageHead(std::string& out, std::string_view title, std::string_view siteFolder) {
   out +=
       "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>";
   AppendMarkupEscaped(out, title);
-  out += "</title><style>";
+  out += "</title><link rel=\"icon\" href=\"";
+  AppendMarkupEscaped(out, siteFolder);
+  out += kSiteIconName;
+  out += "\"><style>";
   out += kStyle;
   out += "</style></head><body><main>";
 }

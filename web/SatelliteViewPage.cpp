@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "skyplot/SatelliteList.h"
+#include "skyplot/SkyPlotLayout.h"
 #include "web/MarkupText.h"
 #include "web/NumberText.h"
 #include "web/PageStyle.h"
-#include "skyplot/SatelliteList.h"
-#include "skyplot/SkyPlotLayout.h"
 #include "web/SkyPlotSvg.h"
 
 namespace lorvane::web {
@@ -23,8 +25,17 @@ constexpr std::string_view kLegend =
     "<p class=\"legend\">North is up; the rings stand for 0, 30 and 60 degrees of elevation. "
     "Filled marks are the satellites used in the fix, hollow ones were in view. The colour "
     "tells the signal-to-noise ratio: grey none, red below 20, orange 20 to 29, yellow 30 to "
-    "39, green 40 dB-Hz and more. The shape tells the system: GPS a circle, GLONASS a square, "
-    "Galileo a triangle, BeiDou a triangle pointing down, SBAS a diamond, QZSS a hexagon.</p>";
+    "39, green 40 dB-Hz and more. The shape tells the system: GPS a circle, SBAS a diamond, "
+    "GLONASS a square, Galileo a triangle, BeiDou a triangle pointing down, QZSS a hexagon. "
+    "Satellites whose place the receiver did not know are listed below but not drawn.</p>";
+
+// The pop-up's "height" adds the geoid separation to the altitude; the page
+// shows the two texts the document passed, under their own names, and says
+// how they make the pop-up's number rather than working it out again.
+constexpr std::string_view kHeightNote =
+    "<p class=\"legend\">Altitude (above mean sea level) and geoid separation are the "
+    "receiver's own figures in metres; the height in the document's pop-up is the two added "
+    "up.</p>";
 
 // Blanks at either end go: the speed comes formatted to a width.
 std::string_view Trimmed(std::string_view text) noexcept {
@@ -111,6 +122,32 @@ void AppendNumberCell(std::string& out, int value, std::string_view unit = {}) {
   out += "</td>";
 }
 
+// Elevation and azimuth, or a dash for each where the receiver sent no place
+// (the plot leaves such a satellite out).
+void AppendPlaceCells(std::string& out, const SkySatellite& satellite) {
+  if (HasPlaceInTheSky(satellite)) {
+    AppendNumberCell(out, satellite.Elevation, "&#176;");
+    AppendNumberCell(out, satellite.Azimuth, "&#176;");
+    return;
+  }
+  for (int cell = 0; cell < 2; ++cell) {
+    out += "<td class=\"number\">";
+    out += kDash;
+    out += "</td>";
+  }
+}
+
+// The table's order: by system, in the order the systems are declared (GPS,
+// SBAS, GLONASS, Galileo, BeiDou, QZSS, NavIC, other), then by number. A
+// receiver lists them in whatever order its sentences came.
+std::vector<SkySatellite> InTableOrder(std::vector<SkySatellite> satellites) {
+  std::stable_sort(
+      satellites.begin(), satellites.end(), [](const SkySatellite& a, const SkySatellite& b) {
+        return std::pair(SystemOfPrn(a.Prn), a.Prn) < std::pair(SystemOfPrn(b.Prn), b.Prn);
+      });
+  return satellites;
+}
+
 // The ratio as a number and a bar that is full at 60 dB-Hz.
 void AppendSignalCell(std::string& out, int snr) {
   out += "<td class=\"number\">";
@@ -135,14 +172,13 @@ void AppendSatelliteTable(std::string& out, const std::vector<SkySatellite>& sat
       "<h2>Satellites</h2><div class=\"scroll\"><table class=\"satellites\"><thead><tr>"
       "<th>PRN</th><th>System</th><th>Used</th><th>Elevation</th><th>Azimuth</th>"
       "<th>SNR</th></tr></thead><tbody>";
-  for (const auto& satellite : satellites) {
+  for (const auto& satellite : InTableOrder(satellites)) {
     out += "<tr class=\"satellite\">";
     AppendNumberCell(out, satellite.Prn);
     out += "<td>";
     out += SystemName(SystemOfPrn(satellite.Prn));
     out += satellite.Used ? "</td><td>yes</td>" : "</td><td>no</td>";
-    AppendNumberCell(out, satellite.Elevation, "&#176;");
-    AppendNumberCell(out, satellite.Azimuth, "&#176;");
+    AppendPlaceCells(out, satellite);
     AppendSignalCell(out, satellite.Snr);
     out += "</tr>";
   }
@@ -162,7 +198,7 @@ Answer SatelliteViewPage(const Query& query, std::string_view openStreetMapSiteU
   const std::string title = moment.empty() ? "Satellites" : "Satellites at " + moment;
 
   std::string page;
-  AppendPageHead(page, title);
+  AppendPageHead(page, title, {});
   page += "<h1>";
   AppendMarkupEscaped(page, title);
   page += "</h1>";
@@ -173,10 +209,11 @@ Answer SatelliteViewPage(const Query& query, std::string_view openStreetMapSiteU
   AppendFactRow(page, "Time", time, " UTC");
   AppendFactRow(page, "Speed", query.ValueOr("velocity"), " km/h");
   AppendFactRow(page, "HDOP", query.ValueOr("HDOP"));
-  AppendFactRow(page, "Height", query.ValueOr("Height"), " m");
-  AppendFactRow(page, "Geoid height", query.ValueOr("GeoideHeight"), " m");
+  AppendFactRow(page, "Altitude", query.ValueOr("Height"), " m");
+  AppendFactRow(page, "Geoid separation", query.ValueOr("GeoideHeight"), " m");
   AppendPositionRow(page, query, openStreetMapSiteUrl);
   page += "</table>";
+  page += kHeightNote;
   AppendSatelliteTable(page, satellites);
   page += "<footer><a href=\"./\">Lorvane</a>";
   if (const std::string_view version = Trimmed(query.ValueOr("AppVer")); !version.empty()) {

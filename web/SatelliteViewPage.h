@@ -11,11 +11,13 @@
 namespace lorvane::web {
 
 // An HTML5 page without scripts: the sky plot large, the position's date
-// (when the query gives a real one) and time, speed, HDOP, height and geoid
-// height as the document wrote them, the position with at most seven
-// decimals and a link to `openStreetMapSiteUrl` there, and a table of the
-// satellites. Every text from the query is escaped; a missing or unreadable
-// value shows as a dash, and an empty list as "no satellite data".
+// (when the query gives a real one) and time, speed, HDOP, altitude and geoid
+// separation as the document wrote them (never worked out again), the
+// position with at most seven decimals and a link to `openStreetMapSiteUrl`
+// there, and a table of the satellites by system and number, where one
+// without a place in the sky shows dashes for elevation and azimuth. Every
+// text from the query is escaped; a missing or unreadable value shows as a
+// dash, and an empty list as "no satellite data".
 Answer SatelliteViewPage(const Query& query, std::string_view openStreetMapSiteUrl);
 
 }  // namespace lorvane::web

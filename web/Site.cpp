@@ -3,13 +3,14 @@
 #include <memory>
 #include <optional>
 
+#include "skyplot/SatelliteList.h"
+#include "skyplot/SkyPlotCanvas.h"
 #include "web/HomePage.h"
 #include "web/MapLayer.h"
 #include "web/QueryText.h"
-#include "skyplot/SatelliteList.h"
 #include "web/SatelliteViewPage.h"
 #include "web/ServedFolder.h"
-#include "skyplot/SkyPlotCanvas.h"
+#include "web/SiteIcon.h"
 
 namespace lorvane::web {
 
@@ -71,8 +72,10 @@ std::optional<Answer> Site::Route(std::string_view target, bool mayDraw) {
     return HomePage({folder, settings_.SourceUrl, settings_.Version});
   }
   if (*path == kHealthPath) return PlainAnswer(200, "ok");
+  if (*path == kSiteIconPath) return SiteIcon();
   if (path->starts_with(kSiteFolder)) {
     const std::string_view name = std::string_view(*path).substr(kSiteFolder.size());
+    if (name == kSiteIconName) return SiteIcon();
     if (const auto bytes = ReadServedFile(settings_.FilesFolder, name)) {
       return KeptAnswer(*ServedContentType(name), std::move(*bytes), kKeepAnHour);
     }

@@ -18,6 +18,8 @@ inline constexpr std::string_view kPicturePath = "/lorvane/satviewimage.php4";
 inline constexpr std::string_view kPagePath = "/lorvane/satview.php4";
 inline constexpr std::string_view kMapLayerPath = "/osm/OpenStreetMapLayerForGoogleEarth.php4";
 inline constexpr std::string_view kHealthPath = "/health";
+// The tab icon answers here and in the site's folder, where the pages link it.
+inline constexpr std::string_view kSiteIconPath = "/favicon.ico";
 
 struct SiteSettings {
   // The tile hosts that the map layer may send viewers to; the first one is

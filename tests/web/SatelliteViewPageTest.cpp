@@ -4,6 +4,10 @@
 
 #include <libxml/HTMLparser.h>
 
+#include <regex>
+#include <vector>
+
+#include "web/SampleAddresses.h"
 #include "web/SatelliteViewPage.h"
 
 namespace lorvane::web {
@@ -37,8 +41,8 @@ TEST(SatelliteViewPage, ShowsThePositionAsTheDocumentWroteIt) {
   EXPECT_NE(page.find("<title>Satellites at 08:17:29 UTC</title>"), std::string::npos);
   EXPECT_NE(page.find("<th>Speed</th><td>3.0 km/h</td>"), std::string::npos);
   EXPECT_NE(page.find("<th>HDOP</th><td>1.9</td>"), std::string::npos);
-  EXPECT_NE(page.find("<th>Height</th><td>519.8 m</td>"), std::string::npos);
-  EXPECT_NE(page.find("<th>Geoid height</th><td>47.9 m</td>"), std::string::npos);
+  EXPECT_NE(page.find("<th>Altitude</th><td>519.8 m</td>"), std::string::npos);
+  EXPECT_NE(page.find("<th>Geoid separation</th><td>47.9 m</td>"), std::string::npos);
   EXPECT_NE(
       page.find(
           "href=\"https://www.openstreetmap.org/?mlat=48.1367983333333&amp;mlon=11.5175333333333"
@@ -88,6 +92,103 @@ TEST(SatelliteViewPage, ShowsTheSpeedWithoutItsPaddingWhateverItsDecimalSign) {
     EXPECT_NE(page.find("<th>Speed</th><td>" + std::string(c.shown) + " km/h</td>"),
               std::string::npos);
   }
+}
+
+// The pop-up adds the two up under "height"; the page must show each as the
+// document passed it, however it is written, and never a sum or a rounding.
+TEST(SatelliteViewPage, ShowsAltitudeAndGeoidSeparationAsTheQueryGivesThem) {
+  struct Case {
+    const char* height;  // as the query carries it
+    const char* geoid;
+    const char* altitudeShown;
+    const char* separationShown;
+  };
+  const Case cases[] = {
+      {"1378.6", "-22.1", "1378.6", "-22.1"},  // the pop-up says 1356.5 for these
+      {"519.80", "047.9", "519.80", "047.9"},  // no digit dropped or added
+      {"-5.5", "0", "-5.5", "0"},
+      {"1e3", "0.0000001", "1e3", "0.0000001"},
+      {"12%2C5", "4%2C75", "12,5", "4,75"},  // a regional decimal comma stays
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    const std::string page =
+        Page(std::string("time=12:00:00&Height=") + c.height + "&GeoideHeight=" + c.geoid);
+    EXPECT_NE(page.find("<th>Altitude</th><td>" + std::string(c.altitudeShown) + " m</td>"),
+              std::string::npos);
+    EXPECT_NE(
+        page.find("<th>Geoid separation</th><td>" + std::string(c.separationShown) + " m</td>"),
+        std::string::npos);
+    EXPECT_EQ(page.find("<th>Height</th>"), std::string::npos)
+        << "the pop-up's \"height\" is another number";
+  }
+}
+
+// Every page that the sample document links shows the altitude and geoid
+// separation that the same link carries.
+TEST(SatelliteViewPage, ShowsTheFiguresOfEachLinkOfTheSampleDocument) {
+  const std::regex figures("[?&]Height=([^&]*)&GeoideHeight=([^&]*)");
+  std::size_t pages = 0;
+  for (const auto& address : webtest::SampleDocumentSiteAddresses()) {
+    if (address.rfind("/lorvane/satview.php4?", 0) != 0) continue;
+    SCOPED_TRACE(address);
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(address, found, figures));
+    const std::string page = Page(address.substr(address.find('?') + 1));
+    EXPECT_NE(page.find("<th>Altitude</th><td>" + found[1].str() + " m</td>"), std::string::npos);
+    EXPECT_NE(page.find("<th>Geoid separation</th><td>" + found[2].str() + " m</td>"),
+              std::string::npos);
+    ++pages;
+  }
+  EXPECT_GT(pages, 10u);
+}
+
+// The PRNs of the satellite table, top to bottom.
+std::vector<int> TablePrns(const std::string& page) {
+  const std::regex row("<tr class=\"satellite\"><td class=\"number\">([0-9]+)</td>");
+  std::vector<int> prns;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), row); it != std::sregex_iterator();
+       ++it) {
+    prns.push_back(std::stoi((*it)[1].str()));
+  }
+  return prns;
+}
+
+// GPS, SBAS, GLONASS, Galileo, BeiDou, QZSS, then numbers of no system; by
+// number within each, whatever order the receiver sent them in.
+TEST(SatelliteViewPage, ListsTheSatellitesBySystemThenNumber) {
+  const std::string page = Page(
+      "Sat=1,401,40,10,30,0,999,20,20,0,1,65,30,40,35,0,193,50,60,20,1,12,10,300,25,"
+      "0,301,60,90,33,1,120,30,200,40,0,2,70,100,44,1,33,20,220,31,0,402,10,10,10,0,66,5,5,5,");
+  EXPECT_EQ(TablePrns(page), (std::vector<int>{2, 12, 33, 120, 65, 66, 301, 401, 402, 193, 999}));
+  EXPECT_NE(page.find("<td class=\"number\">2</td><td>GPS</td><td>no</td>"
+                      "<td class=\"number\">70&#176;</td><td class=\"number\">100&#176;</td>"
+                      "<td class=\"number\">44 "),
+            std::string::npos)
+      << "each row keeps its own values when moved";
+}
+
+// A receiver sends elevation and azimuth 0 (or nothing) for a satellite it
+// hears but cannot place: the table lists it with dashes, the plot leaves it
+// out rather than putting it on the northern horizon.
+TEST(SatelliteViewPage, ListsASatelliteWithoutAPlaceWithDashesAndDrawsItNot) {
+  constexpr std::string_view kPlaced = "1,5,45,120,38,0,12,10,300,20,";
+  const std::string page = Page(std::string("Sat=") + std::string(kPlaced) + "0,9,0,0,30,");
+  EXPECT_EQ(TablePrns(page), (std::vector<int>{5, 9, 12}));
+  EXPECT_NE(page.find("<td class=\"number\">9</td><td>GPS</td><td>no</td>"
+                      "<td class=\"number\">&#8211;</td><td class=\"number\">&#8211;</td>"
+                      "<td class=\"number\">30 "),
+            std::string::npos);
+  EXPECT_NE(page.find("<td class=\"number\">12</td><td>GPS</td><td>no</td>"
+                      "<td class=\"number\">10&#176;</td><td class=\"number\">300&#176;</td>"),
+            std::string::npos);
+  EXPECT_EQ(page.find("GPS 9,"), std::string::npos) << "no mark titled for satellite 9";
+
+  const auto plot = [](const std::string& text) {
+    const std::size_t start = text.find("<svg class=\"sky\"");
+    return text.substr(start, text.find("</svg>", start) - start);
+  };
+  EXPECT_EQ(plot(page), plot(Page(std::string("Sat=") + std::string(kPlaced))));
 }
 
 TEST(SatelliteViewPage, MissingValuesShowAsADashAndNoMap) {

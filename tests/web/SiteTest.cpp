@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+
+#include "options/ConversionOptions.h"
 #include "support/TempFolder.h"
 #include "web/PngPicture.h"
 #include "web/ServedFolder.h"
 #include "web/Site.h"
+#include "web/SiteIcon.h"
 
 namespace lorvane::web {
 namespace {
@@ -61,6 +65,8 @@ TEST_F(SiteTest, EachAddressAnswersWithItsType) {
       {"/lorvane/gpsposicon_rect.png", 200, kPngType},
       {"/lorvane/README.md", 200, kPlainType},
       {"/health", 200, kPlainType},
+      {"/favicon.ico", 200, kIconType},
+      {"/lorvane/favicon.ico", 200, kIconType},
       {"/lorvane", 404, kPlainType},
       {"/lorvane/satview.php5", 404, kPlainType},
       {"/LORVANE/", 404, kPlainType},
@@ -120,6 +126,81 @@ TEST_F(SiteTest, HomePageLinksRelativeToWhereItIsServed) {
   EXPECT_NE(folder.find("href=\"README.md\""), std::string::npos);
   EXPECT_NE(root.find("lorvane-convert"), std::string::npos);
   EXPECT_NE(root.find("<h2>The window</h2>"), std::string::npos);
+}
+
+TEST_F(SiteTest, HomePageNamesHowManyOptionsTheTableHolds) {
+  Site site = MakeSite();
+  const std::string page = site.Respond("/").Body;
+  EXPECT_NE(page.find("holds the " + std::to_string(options::kOptionFields.size()) + " options"),
+            std::string::npos);
+  EXPECT_EQ(page.find("thirteen"), std::string::npos);
+}
+
+std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, std::size_t width) {
+  std::uint32_t value = 0;
+  for (std::size_t i = width; i-- > 0;)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// Browsers ask for /favicon.ico unasked; the pages link the copy in the
+// site's folder relative to themselves. The folder on disk need not hold it.
+TEST_F(SiteTest, TheTabIconIsAnIconOfThreeSizesWhereverItIsAsked) {
+  Site site = MakeSite();
+  const Answer root = site.Respond("/favicon.ico");
+  const Answer folder = site.Respond("/lorvane/favicon.ico");
+  EXPECT_EQ(root.Body, folder.Body);
+  EXPECT_EQ(root.ETag, folder.ETag);
+  EXPECT_FALSE(root.ETag.empty());
+  EXPECT_EQ(root.CacheControl, site.Respond("/lorvane/gpsposicon_rect.png").CacheControl);
+
+  // An ICO: reserved 0, type 1, a count, then a directory entry of 16 bytes
+  // per picture that gives its size, length and offset; ours are PNGs.
+  const std::string& icon = root.Body;
+  ASSERT_GE(icon.size(), 6u);
+  EXPECT_EQ(LittleEndian(icon, 0, 2), 0u);
+  EXPECT_EQ(LittleEndian(icon, 2, 2), 1u);
+  const std::uint32_t count = LittleEndian(icon, 4, 2);
+  ASSERT_EQ(count, 3u);
+  ASSERT_GE(icon.size(), 6u + 16u * count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::size_t entry = 6 + 16 * i;
+    const std::uint32_t side = LittleEndian(icon, entry, 1);
+    const std::uint32_t length = LittleEndian(icon, entry + 8, 4);
+    const std::uint32_t offset = LittleEndian(icon, entry + 12, 4);
+    SCOPED_TRACE(side);
+    ASSERT_LE(std::size_t{offset} + length, icon.size());
+    const auto picture = webtest::DecodePng(std::string_view(icon).substr(offset, length));
+    ASSERT_TRUE(picture.Decoded);
+    EXPECT_EQ(static_cast<std::uint32_t>(picture.Width), side);
+    EXPECT_EQ(static_cast<std::uint32_t>(picture.Height), side);
+  }
+
+  EXPECT_NE(site.Respond("/").Body.find("<link rel=\"icon\" href=\"lorvane/favicon.ico\">"),
+            std::string::npos);
+  for (const char* page : {"/lorvane/", "/lorvane/satview.php4?Sat=1,5,45,120,38,"}) {
+    SCOPED_TRACE(page);
+    EXPECT_NE(site.Respond(page).Body.find("<link rel=\"icon\" href=\"favicon.ico\">"),
+              std::string::npos);
+  }
+}
+
+// A satellite at elevation 0 and azimuth 0 has no known place: the picture
+// with it is the picture without it, down to the pixel.
+TEST_F(SiteTest, ASatelliteWithoutAPlaceLeavesThePictureAsItWas) {
+  Site site = MakeSite(0);
+  const auto pixels = [&site](const std::string& list) {
+    const auto picture =
+        webtest::DecodePng(site.Respond("/lorvane/satviewimage.php4?Sat=" + list).Body);
+    EXPECT_TRUE(picture.Decoded) << list;
+    return picture.Pixels;
+  };
+  const std::string placed = "1,5,45,120,38,0,12,10,300,20,";
+  const auto without = pixels(placed);
+  EXPECT_EQ(pixels(placed + "1,9,0,0,45,"), without);
+  EXPECT_EQ(pixels("0,9,0,0,30," + placed), without);
+  EXPECT_EQ(pixels("1,9,0,0,45,0,7,0,0,0,"), pixels("")) << "only unplaced: no satellite data";
+  EXPECT_NE(pixels(placed + "1,9,1,0,45,"), without) << "1 degree up is a place";
 }
 
 TEST_F(SiteTest, SameListSamePictureWhetherDrawnOrKept) {
