@@ -12,7 +12,7 @@
 
 #include "lorvane/WebAddresses.h"
 #include "platform/FileSystem.h"
-#include "support/PngDecoding.h"
+#include "support/PngPixels.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 #include "support/ZipContents.h"
@@ -119,7 +119,7 @@ TEST(SelfContainedDocument, HoldsTheDocumentFirstAndExactlyThePicturesItShows) {
     for (const auto& [name, bytes] : pictures) {
       EXPECT_TRUE(referenced.contains(name)) << "not shown: " << name;
       if (name.rfind("files/sky/", 0) != 0) continue;
-      const auto picture = support::DecodeRgbPng(*bytes);
+      const auto picture = support::ReadPngPixels(*bytes);
       ASSERT_TRUE(picture.has_value()) << name;
       EXPECT_EQ(picture->Width, 200) << name;
       EXPECT_EQ(picture->Height, 200) << name;

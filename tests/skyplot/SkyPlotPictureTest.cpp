@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "skyplot/PngPixels.h"
 #include "skyplot/SkyPlotCanvas.h"
 #include "skyplot/SkyPlotLayout.h"
+#include "support/PngPixels.h"
 
 namespace lorvane::skyplot {
 namespace {
+
+using support::PixelColor;
+using support::PngPixels;
+using support::ReadPngPixels;
 
 PixelColor Expected(const Rgb& color) {
   const auto channel = [](double value) { return static_cast<int>(std::lround(value * 255)); };

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "support/PngDecoding.h"
+#include "support/PngPixels.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 #include "support/ZipContents.h"
@@ -45,8 +45,8 @@ TEST(ArchivedSkyPlots, AreTheSitesPicturesOfTheSameLists) {
     SCOPED_TRACE(list);
     ASSERT_TRUE(entries.contains(path)) << path;
     const Answer answer = site.Respond("/lorvane/satviewimage.php4?Sat=" + list);
-    const auto fromSite = support::DecodeRgbPng(answer.Body);
-    const auto fromArchive = support::DecodeRgbPng(*entries[path]);
+    const auto fromSite = support::ReadPngPixels(answer.Body);
+    const auto fromArchive = support::ReadPngPixels(*entries[path]);
     ASSERT_TRUE(fromSite.has_value());
     ASSERT_TRUE(fromArchive.has_value());
     EXPECT_EQ(fromArchive->Width, 200);

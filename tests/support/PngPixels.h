@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
-namespace lorvane::skyplot {
+namespace lorvane::support {
 
 struct PixelColor {
   int Red = 0;
   int Green = 0;
   int Blue = 0;
+
+  bool operator==(const PixelColor&) const = default;
 };
 
 struct PngPixels {
@@ -29,4 +31,4 @@ struct PngPixels {
 // that is cut short or damaged.
 std::optional<PngPixels> ReadPngPixels(std::string_view png);
 
-}  // namespace lorvane::skyplot
+}  // namespace lorvane::support

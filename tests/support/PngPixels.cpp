@@ -1,11 +1,11 @@
-#include "skyplot/PngPixels.h"
+#include "support/PngPixels.h"
 
 #include <zlib.h>
 
 #include <cstdlib>
 #include <string>
 
-namespace lorvane::skyplot {
+namespace lorvane::support {
 namespace {
 
 constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
@@ -127,4 +127,4 @@ std::optional<PngPixels> ReadPngPixels(std::string_view png) {
   return picture;
 }
 
-}  // namespace lorvane::skyplot
+}  // namespace lorvane::support
