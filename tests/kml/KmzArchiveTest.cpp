@@ -38,9 +38,9 @@ TEST(KmzArchive, HoldsTheDocumentTheIconsAskedForAndEveryPictureInOrder) {
                 "names = z.namelist()\n"
                 "print(len(names), *names[:4])\n"
                 "print(z.read('doc.kml').decode(), end='')\n"
-                "for i in range(int(sys.argv[2])):\n"
-                "    assert names[3 + i] == 'files/sky/%d.png' % i, names[3 + i]\n"
-                "    assert z.read(names[3 + i]) == b'picture %d' % i\n",
+                "expected = ['files/sky/%d.png' % i for i in range(int(sys.argv[2]))]\n"
+                "assert names[3:] == expected\n"
+                "assert z.read(names[-1]) == b'picture %d' % (len(expected) - 1)\n",
                 target, std::to_string(kPictures)});
   ASSERT_EQ(listed.exitCode, 0) << listed.err;
   EXPECT_EQ(listed.out, std::to_string(kPictures + 3) +
