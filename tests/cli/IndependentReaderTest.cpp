@@ -80,5 +80,30 @@ TEST(IndependentReader, ReadsOneFeaturePerPositionAndWaypoint) {
   EXPECT_EQ(counts.at("GPS-Track by Lorvane"), 2);
 }
 
+// The same drive as a self-contained document: GDAL reads the archive
+// with its LIBKML driver, and doc.kml inside it through /vsizip/ with its
+// KML driver, and finds what it finds in the KML; Info-ZIP's unzip finds
+// every entry whole.
+TEST(IndependentReader, ReadsTheArchiveAsTheDocument) {
+  if (!platform::RegularFileExists(kOgrInfo)) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
+  support::ScopedTempFolder folder;
+  const std::string logPath = folder.WriteFile(
+      "sample.nmea",
+      support::ReadFileBytes(std::string(LORVANE_SOURCE_DIR) + "/examples/sample.nmea"));
+  for (const char* option : {"SelfContainedDocument=off", "SelfContainedDocument=on"}) {
+    const auto run =
+        support::RunProgram(LORVANE_CONVERT_PROGRAM, {"--defaults", "--option", option, logPath});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+  }
+  const auto fromKml = LayerFeatureCounts(logPath + ".kml");
+  ASSERT_EQ(fromKml.size(), 3u);
+  EXPECT_EQ(LayerFeatureCounts(logPath + ".kmz"), fromKml);
+  EXPECT_EQ(LayerFeatureCounts("/vsizip/" + logPath + ".kmz/doc.kml"), fromKml);
+  if (platform::RegularFileExists("/usr/bin/unzip")) {
+    const auto tested = support::RunProgram("/usr/bin/unzip", {"-tq", logPath + ".kmz"});
+    EXPECT_EQ(tested.exitCode, 0) << tested.out << tested.err;
+  }
+}
+
 }  // namespace
 }  // namespace lorvane
