@@ -141,14 +141,15 @@ NmeaDocumentWriter::NmeaDocumentWriter(const std::string& documentPath,
                                              : nullptr),
       positions_(options, std::move(decimalSeparator)) {
   if (archive_) {
-    // Drawing threads beside the reading and the writing ones, which keep
-    // about two cores busy.
+    // As many drawing threads as cores: where skies change often, the
+    // reading and writing threads spend most of their time waiting for the
+    // pictures, and leave the cores to the drawing.
     const unsigned cores = std::thread::hardware_concurrency();
     skyPictures_ = std::make_unique<SkyPictures>(
         [archive = archive_.get()](std::string_view name, std::string_view png) {
           archive->AddPicture(name, png);
         },
-        std::max(1u, cores > 2 ? cores - 2 : 1u));
+        std::max(1u, cores));
     positions_.SkyPlots = skyPictures_.get();
   }
   WriteTrackHead(positions_.PlainTrackSection, true, options);
