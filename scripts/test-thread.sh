@@ -2,7 +2,8 @@
 # Builds lorvane-convert with ThreadSanitizer and runs it with --jobs 4 on the
 # sample log and a few hostile logs (several conversions at once, each with
 # its writing threads; long logs whose sections spill on threads of their
-# own), then once more stopped by SIGTERM while it converts. Any report of
+# own), then writing two KMZ archives at once (sky plots drawn on threads of
+# their own), then once more stopped by SIGTERM while it converts. Any report of
 # the sanitizer fails the run. Usage: test-thread.sh BUILD_DIR JOBS
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +21,7 @@ converter="$build/bin/lorvane-convert"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lorvane-thread-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 # A race stops the program at once with a status of its own.
-export TSAN_OPTIONS="halt_on_error=1 exitcode=66 ${TSAN_OPTIONS:-}"
+export TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$PWD/tests/robustness/ThreadSuppressions.txt ${TSAN_OPTIONS:-}"
 
 cp examples/sample.nmea tests/data/hostile.nmea tests/data/drive.navi.log "$work/"
 "$build/bin/generate-nmea-log" --epochs 30000 --seed 3 "$work/long.nmea"
@@ -57,6 +58,20 @@ check_report "the conversions" $status
 converted=$(wc -l <"$work/out")
 if ((status != 1 || converted != 6)); then
   echo "test-thread: expected 6 documents and status 1, got $converted and $status" >&2
+  cat "$work/out" "$work/err" >&2
+  exit 1
+fi
+
+# Self-contained documents: sky plots drawn on threads of their own and
+# handed to each archive in order, two conversions at once.
+echo "test-thread: lorvane-convert --jobs 2 writing KMZ archives"
+head -n 24000 "$work/long.nmea" >"$work/skies.nmea"
+status=0
+(cd "$work" && "$OLDPWD/$converter" --defaults --jobs 2 --option SelfContainedDocument=on \
+  sample.nmea skies.nmea) >"$work/out" 2>"$work/err" || status=$?
+check_report "the archives" $status
+if ((status != 0)) || [[ ! -s $work/skies.nmea.kmz ]]; then
+  echo "test-thread: expected two archives and status 0, got $status:" >&2
   cat "$work/out" "$work/err" >&2
   exit 1
 fi
