@@ -15,6 +15,9 @@ namespace {
 constexpr std::string_view kDocumentEntry = "doc.kml";
 constexpr std::string_view kPictureFolder = "files/";
 constexpr std::size_t kDirectorySlice = 1 << 20;
+// Pictures go to their scratch file a batch at a time: one write for some
+// sixty pictures, not two for each.
+constexpr std::size_t kPictureBatch = 1 << 20;
 
 std::uint32_t Crc(std::string_view bytes) {
   return static_cast<std::uint32_t>(
@@ -40,9 +43,14 @@ void KmzArchive::AddPicture(std::string_view name, std::string_view png) {
   if (png.size() > archive::kLargestClassicSize) {
     throw platform::ConversionError("A picture of the archive is too large.");
   }
-  const archive::ZipEntry entry = StoredPicture(name, png, pictures_.Size());
-  pictures_.Append(archive::LocalHeader(entry, false));
-  pictures_.Append(png);
+  const archive::ZipEntry entry =
+      StoredPicture(name, png, pictures_.Size() + unwrittenPictures_.size());
+  unwrittenPictures_ += archive::LocalHeader(entry, false);
+  unwrittenPictures_ += png;
+  if (unwrittenPictures_.size() >= kPictureBatch) {
+    pictures_.Append(unwrittenPictures_);
+    unwrittenPictures_.clear();
+  }
   pictureNames_ += entry.Name;
   pictureRecords_.push_back({entry.Crc, static_cast<std::uint32_t>(png.size()),
                              entry.LocalHeaderOffset,
@@ -86,6 +94,8 @@ const std::string& KmzArchive::Commit(const platform::ReplacingOutputFile& docum
     }
   }
   const std::uint64_t picturesStart = file_.Size();
+  pictures_.Append(unwrittenPictures_);
+  unwrittenPictures_.clear();
   file_.WriteFrom(pictures_);
 
   // The directory is written a slice at a time, so that it never stands

@@ -51,6 +51,7 @@ class KmzArchive {
 
   platform::ReplacingOutputFile file_;
   platform::ScratchFile pictures_;  // their local headers and bytes
+  std::string unwrittenPictures_;   // those not yet in pictures_
   std::vector<PictureRecord> pictureRecords_;
   std::string pictureNames_;  // the names of pictureRecords_, one after another
 };
