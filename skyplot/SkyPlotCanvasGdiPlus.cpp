@@ -323,7 +323,6 @@ struct SkyPlotCanvas::Surfaces {
   // The background's pixels, row after row, copied under every picture.
   std::vector<std::uint32_t> background;
   Bitmap picture;
-  Graphics graphics;
   PlotPainter painter;
   bool ready = false;
 };
@@ -351,9 +350,7 @@ SkyPlotCanvas::SkyPlotCanvas(int size) : size_(size), surfaces_(std::make_unique
     }
   }
   surfaces_->picture = MakeBitmap(size);
-  if (!surfaces_->picture) return;
-  surfaces_->graphics = MakeGraphics(surfaces_->picture.get(), size);
-  surfaces_->ready = static_cast<bool>(surfaces_->graphics);
+  surfaces_->ready = static_cast<bool>(surfaces_->picture);
 }
 
 SkyPlotCanvas::~SkyPlotCanvas() = default;
@@ -361,7 +358,6 @@ SkyPlotCanvas::~SkyPlotCanvas() = default;
 std::string SkyPlotCanvas::DrawPng(const std::vector<SkySatellite>& satellites) {
   if (!surfaces_->ready) return {};
   Gdiplus::GpBitmap* picture = surfaces_->picture.get();
-  Gdiplus::GpGraphics* graphics = surfaces_->graphics.get();
   {
     const LockedPixels pixels(picture, size_, Gdiplus::ImageLockModeWrite);
     if (!pixels.Locked()) return {};
@@ -371,11 +367,17 @@ std::string SkyPlotCanvas::DrawPng(const std::vector<SkySatellite>& satellites) 
                   4 * columns);
     }
   }
-  const auto marks = LayOutSkyPlot(satellites);
-  if (marks.empty() && !DrawNoData(graphics, surfaces_->painter)) return {};
-  if (!DrawMarks(graphics, surfaces_->painter, marks) ||
-      gdi::GdipFlush(graphics, Gdiplus::FlushIntentionSync) != Ok) {
-    return {};
+  {
+    // A drawing context for this picture alone, gone before the pixels are
+    // locked: GDI+ is not asked to lock a bitmap that a context holds.
+    const Graphics graphics = MakeGraphics(picture, size_);
+    if (!graphics) return {};
+    const auto marks = LayOutSkyPlot(satellites);
+    if (marks.empty() && !DrawNoData(graphics.get(), surfaces_->painter)) return {};
+    if (!DrawMarks(graphics.get(), surfaces_->painter, marks) ||
+        gdi::GdipFlush(graphics.get(), Gdiplus::FlushIntentionSync) != Ok) {
+      return {};
+    }
   }
   const LockedPixels pixels(picture, size_, Gdiplus::ImageLockModeRead);
   if (!pixels.Locked()) return {};
