@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string_view>
+#include <unordered_map>
 
 #include "skyplot/SkyPlotLayout.h"
 
@@ -56,29 +57,108 @@ void DrawGrid(cairo_t* cr) {
   for (const auto& label : CompassLabels()) DrawCentredText(cr, label.Letter, label.Centre, 12);
 }
 
-void TraceMark(cairo_t* cr, const SkyPlotMark& mark) {
-  const auto& outline = MarkOutline(mark.System);
-  cairo_new_path(cr);
+// Adds the outline of a mark of `system` centred on `centre`, grown by
+// `grow` units on every side (shrunk when negative), to the path: a circle,
+// or the polygon whose sides stand `grow` units off the mark's, which is
+// where a stroke's mitred corners end.
+void TraceMark(cairo_t* cr, SatelliteSystem system, Point centre, double grow) {
+  const auto& outline = MarkOutline(system);
   if (outline.empty()) {
-    cairo_arc(cr, mark.Centre.X, mark.Centre.Y, kMarkRadius, 0, 2 * std::numbers::pi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, centre.X, centre.Y, kMarkRadius + grow, 0, 2 * std::numbers::pi);
     return;
   }
+  // A regular polygon's corner lies 1/cos(pi/n) farther out than its sides.
+  const double cornerGrow = grow / std::cos(std::numbers::pi / static_cast<double>(outline.size()));
+  const double scale = kMarkRadius + cornerGrow / std::hypot(outline.front().X, outline.front().Y);
+  cairo_move_to(cr, centre.X + outline.front().X * scale, centre.Y + outline.front().Y * scale);
   for (const auto& corner : outline) {
-    cairo_line_to(cr, mark.Centre.X + corner.X * kMarkRadius,
-                  mark.Centre.Y + corner.Y * kMarkRadius);
+    cairo_line_to(cr, centre.X + corner.X * scale, centre.Y + corner.Y * scale);
   }
   cairo_close_path(cr);
 }
 
-void DrawMarks(cairo_t* cr, const std::vector<SkyPlotMark>& marks) {
-  for (const auto& mark : marks) {
-    TraceMark(cr, mark);
+// The width of a mark's outline: thin around a used satellite's filled
+// mark, thick around an unused one's hollow mark.
+double OutlineWidth(bool used) { return used ? 1 : 2.2; }
+
+// A mark's coverage of the pixels around it, as two masks that the mark's
+// colours are painted through: its inside, and its outline (the ring a
+// stroke of the outline's width covers). Every mark of one system, kind and
+// place within a pixel covers the same pixels in the same measure, so a
+// mask is drawn once and a mark costs two small paints instead of the
+// rasterising of two paths.
+struct MarkMasks {
+  Surface Inside;
+  Surface Outline;
+};
+
+// Marks are placed to a quarter of a pixel: the sixteen masks of each
+// system and kind then hold every place a mark can have, within an eighth
+// of a pixel of where it stands.
+constexpr int kPlacesPerPixel = 4;
+
+class MarkMaskCache {
+ public:
+  explicit MarkMaskCache(double scale)
+      : scale_(scale),
+        // The largest mark (a triangle's corner, grown by half the thick
+        // outline) and a pixel for the place and one for the smoothed edge.
+        halfSide_(static_cast<int>(std::ceil((1.3 * kMarkRadius + 2.2) * scale)) + 2) {}
+
+  // Paints `mark` in its colours through its masks; `cr` is in plot units.
+  void Paint(cairo_t* cr, const SkyPlotMark& mark) {
+    const double x = std::round(mark.Centre.X * scale_ * kPlacesPerPixel) / kPlacesPerPixel;
+    const double y = std::round(mark.Centre.Y * scale_ * kPlacesPerPixel) / kPlacesPerPixel;
+    const double pixelX = std::floor(x);
+    const double pixelY = std::floor(y);
+    const MarkMasks& masks =
+        MasksOf(mark.System, mark.Used, static_cast<int>((x - pixelX) * kPlacesPerPixel),
+                static_cast<int>((y - pixelY) * kPlacesPerPixel));
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
     SetColor(cr, mark.Fill);
-    cairo_fill_preserve(cr);
+    cairo_mask_surface(cr, masks.Inside.get(), pixelX - halfSide_, pixelY - halfSide_);
     SetColor(cr, mark.Outline);
-    cairo_set_line_width(cr, mark.Used ? 1 : 2.2);
-    cairo_stroke(cr);
+    cairo_mask_surface(cr, masks.Outline.get(), pixelX - halfSide_, pixelY - halfSide_);
+    cairo_restore(cr);
   }
+
+ private:
+  const MarkMasks& MasksOf(SatelliteSystem system, bool used, int placeX, int placeY) {
+    const int key = ((static_cast<int>(system) * 2 + (used ? 1 : 0)) * kPlacesPerPixel + placeX) *
+                        kPlacesPerPixel +
+                    placeY;
+    auto [entry, made] = masks_.try_emplace(key);
+    if (!made) return entry->second;
+    const Point centre{(halfSide_ + static_cast<double>(placeX) / kPlacesPerPixel) / scale_,
+                       (halfSide_ + static_cast<double>(placeY) / kPlacesPerPixel) / scale_};
+    const auto draw = [&](auto trace) {
+      Surface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, 2 * halfSide_, 2 * halfSide_));
+      Context context(cairo_create(mask.get()));
+      cairo_t* cr = context.get();
+      cairo_scale(cr, scale_, scale_);
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      trace(cr);
+      cairo_fill(cr);
+      return mask;
+    };
+    const double halfWidth = OutlineWidth(used) / 2;
+    entry->second.Inside = draw([&](cairo_t* cr) { TraceMark(cr, system, centre, 0); });
+    entry->second.Outline = draw([&](cairo_t* cr) {
+      TraceMark(cr, system, centre, halfWidth);
+      TraceMark(cr, system, centre, -halfWidth);
+    });
+    return entry->second;
+  }
+
+  double scale_;
+  int halfSide_;
+  std::unordered_map<int, MarkMasks> masks_;
+};
+
+void DrawMarks(cairo_t* cr, MarkMaskCache& masks, const std::vector<SkyPlotMark>& marks) {
+  for (const auto& mark : marks) masks.Paint(cr, mark);
   for (const auto& mark : marks) {
     if (!mark.Labelled) continue;
     SetColor(cr, TextColorOn(mark.Fill));
@@ -98,6 +178,7 @@ struct SkyPlotCanvas::Surfaces {
   Surface background;
   Surface picture;
   Context context;
+  std::unique_ptr<MarkMaskCache> marks;
 };
 
 SkyPlotCanvas::SkyPlotCanvas(int size) : size_(size), surfaces_(std::make_unique<Surfaces>()) {
@@ -115,6 +196,7 @@ SkyPlotCanvas::SkyPlotCanvas(int size) : size_(size), surfaces_(std::make_unique
   surfaces_->picture.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size));
   surfaces_->context.reset(cairo_create(surfaces_->picture.get()));
   SetUpPlot(surfaces_->context.get(), size);
+  surfaces_->marks = std::make_unique<MarkMaskCache>(size / kPlotSize);
 }
 
 SkyPlotCanvas::~SkyPlotCanvas() = default;
@@ -142,7 +224,7 @@ std::string SkyPlotCanvas::DrawPng(const std::vector<SkySatellite>& satellites) 
     SetColor(cr, kInk);
     DrawCentredText(cr, kNoSatelliteData, {kPlotCentre, kPlotCentre}, 15);
   }
-  DrawMarks(cr, marks);
+  DrawMarks(cr, *surfaces_->marks, marks);
   cairo_restore(cr);
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return {};
   cairo_surface_flush(picture);
