@@ -232,7 +232,7 @@ void TLorvaneForm::ShowForm(int showCommand) {
   ApplyConvertButtonRule();
   ::SetFocus(GPSLogfileEdit);
   if (state_.CommandLineLogPending()) {
-    ::SetTimer(window_, kAutoexecTimerId, kAutoexecIntervalMs, nullptr);
+    ::SetTimer(window_, kAutoexecTimerId, static_cast<UINT>(app::kAutoexecIntervalMs), nullptr);
   }
 }
 

@@ -34,14 +34,6 @@ struct FormServices {
   platform::Registry& OptionsStore;
 };
 
-// The delay between showing the window and converting the log of the
-// command line.
-inline constexpr UINT kAutoexecIntervalMs = 150;
-// How often a running conversion lets the window handle its messages.
-inline constexpr std::chrono::milliseconds kProgressRepaintInterval{40};
-// Of the progress reports, one per sentence, the window looks at every this
-// many (and the last) to see whether a repaint is due.
-inline constexpr std::uint32_t kReportsPerRepaintCheck = 256;
 // Posted to the window to convert the drops that waited for a command.
 inline constexpr UINT kConvertQueuedDropsMessage = WM_APP + 1;
 
@@ -140,7 +132,7 @@ class TLorvaneForm {
   HBITMAP headerBitmap_ = nullptr;
   HBRUSH headerBrush_ = nullptr;  // the header picture, behind its label
   UINT describeMenuMessage_ = 0;
-  app::ProgressThrottle progressThrottle_{kProgressRepaintInterval};
+  app::ProgressThrottle progressThrottle_{app::kProgressRepaintInterval};
 };
 
 }  // namespace lorvane::winapp

@@ -17,14 +17,7 @@
 #include "platform/WideText.h"
 
 namespace lorvane::winapp {
-namespace {
-
-// Thrown out of a conversion's progress report to stop the conversion. On
-// purpose no std::exception: the conversion would report one of those as a
-// failure of the log.
-struct ConversionStopped {};
-
-}  // namespace
+using app::ConversionStopped;
 
 // Steps 1 to 3 of a conversion when it starts and the end step when it ends,
 // however it ends. While it lasts the file field and "..." are locked too, so
@@ -38,7 +31,7 @@ class TLorvaneForm::ConversionScope {
     ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
     ::SendMessageW(form_.GPSLogfileEdit, EM_SETREADONLY, TRUE, 0);
     ::EnableWindow(form_.SelectFileButton, FALSE);
-    form_.progressThrottle_ = app::ProgressThrottle(kProgressRepaintInterval);
+    form_.progressThrottle_ = app::ProgressThrottle(app::kProgressRepaintInterval);
   }
   ~ConversionScope() {
     ::SetWindowTextW(form_.ConvertButton, platform::WideFromUtf8(app::kConvertCaption).c_str());
@@ -64,7 +57,7 @@ void TLorvaneForm::ConvertButtonClick() {
         [this](const nmea::ProgressReport& report) { ConversionProgress(report); });
     // Between repaints only every so many reports reach the window: they
     // come once per sentence, and each one costs the conversion a call.
-    progress.PassEvery(kReportsPerRepaintCheck);
+    progress.PassEvery(app::kReportsPerRepaintCheck);
     try {
       app::ConvertAndOpen(FieldText(), options_, progress, placement_, messages_, shell_,
                           std::string(app::kApplicationTitle));

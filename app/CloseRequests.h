@@ -9,11 +9,6 @@
 
 namespace lorvane::app {
 
-// Thrown out of a conversion's progress report to stop the conversion. On
-// purpose no std::exception: the conversion would report one of those as a
-// failure of the log.
-struct ConversionStopped {};
-
 // While it lives, each termination or hang-up of the process, and the end of
 // the session where the toolkit reports it, reaches the main window on the
 // window's thread as TLorvaneForm::CloseOnStopRequest. Needs the application

@@ -40,16 +40,6 @@ struct FormServices {
   platform::Registry& OptionsStore;
 };
 
-// The delay between showing the window and converting the log of the
-// command line.
-inline constexpr int kAutoexecIntervalMs = 150;
-// How often a running conversion repaints the window and lets it handle its
-// events: a few dozen times a second.
-inline constexpr std::chrono::milliseconds kProgressRepaintInterval{40};
-// Of the progress reports, one per sentence, the window looks at every this
-// many (and the last) to see whether a repaint is due.
-inline constexpr std::uint32_t kReportsPerRepaintCheck = 256;
-
 class TLorvaneForm final : public wxFrame {
  public:
   // Creates the window for a program started with `parameters` (the command

@@ -4,8 +4,16 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 namespace lorvane::app {
+
+// How often a running conversion repaints the window and lets it handle its
+// events: a few dozen times a second.
+inline constexpr std::chrono::milliseconds kProgressRepaintInterval{40};
+// Of the progress reports, one per sentence, the window looks at every this
+// many (and the last) to see whether a repaint is due.
+inline constexpr std::uint32_t kReportsPerRepaintCheck = 256;
 
 class ProgressThrottle {
  public:

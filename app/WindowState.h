@@ -12,6 +12,15 @@
 
 namespace lorvane::app {
 
+// The delay between showing the window and converting the log of the
+// command line.
+inline constexpr int kAutoexecIntervalMs = 150;
+
+// Thrown out of a conversion's progress report to stop the conversion. On
+// purpose no std::exception: the conversion would report one of those as a
+// failure of the log.
+struct ConversionStopped {};
+
 class WindowState {
  public:
   // The command that runs. A conversion of a dropped file runs inside the

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <memory>
+
 #include "platform/WideText.h"
 
 namespace lorvane::platform {
@@ -28,10 +30,14 @@ std::string Utf8FromWide(std::wstring_view text) {
 std::vector<std::string> WideCommandLineParameters() {
   std::vector<std::string> parameters;
   int count = 0;
-  LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  // Freed however the loop ends: a copy that runs out of memory throws.
+  struct LocalRelease {
+    void operator()(LPWSTR* memory) const noexcept { ::LocalFree(memory); }
+  };
+  const std::unique_ptr<LPWSTR, LocalRelease> arguments(
+      ::CommandLineToArgvW(::GetCommandLineW(), &count));
   if (arguments == nullptr) return parameters;
-  for (int i = 1; i < count; ++i) parameters.push_back(Utf8FromWide(arguments[i]));
-  ::LocalFree(arguments);
+  for (int i = 1; i < count; ++i) parameters.push_back(Utf8FromWide(arguments.get()[i]));
   return parameters;
 }
 

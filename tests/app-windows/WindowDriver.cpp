@@ -9,7 +9,10 @@
 
 #include "app-windows/WindowProtocol.h"
 #include "options/ConversionOptions.h"
+#include "platform/FileSystem.h"
 #include "platform/WideText.h"
+#include "support/CommandLineQuoting.h"
+#include "support/TempFolder.h"
 
 namespace lorvane::winapp {
 namespace {
@@ -20,24 +23,6 @@ using platform::WideFromUtf8;
 constexpr wchar_t kOptionsKey[] = L"Software\\Kestrow\\Lorvane";
 constexpr wchar_t kViewerProgId[] = L"Lorvane.RecordingViewer";
 constexpr char kRecordOpenSwitch[] = "--record-open";
-
-// An argument as the C runtime splits it back out of a command line.
-std::wstring Quoted(const std::wstring& argument) {
-  std::wstring quoted = L"\"";
-  std::size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == L'"') backslashes = backslashes * 2 + 1;
-    quoted.append(backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
-}
 
 // The window of `processId` with the main window's class.
 HWND FindMainWindow(DWORD processId) {
@@ -89,12 +74,6 @@ bool SetDefaultValue(HKEY root, const std::wstring& keyPath, const std::wstring&
   return set;
 }
 
-std::wstring ThisProgram() {
-  std::wstring path(32768, L'\0');
-  path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  return path;
-}
-
 }  // namespace
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
@@ -107,11 +86,9 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 }
 
 RunningWindow::RunningWindow(const std::vector<std::string>& parameters) {
-  std::wstring commandLine = Quoted(WideFromUtf8(LORVANE_WINDOW_PROGRAM));
-  for (const std::string& parameter : parameters) {
-    commandLine += L' ';
-    commandLine += Quoted(WideFromUtf8(parameter));
-  }
+  std::vector<std::string> words = {LORVANE_WINDOW_PROGRAM};
+  words.insert(words.end(), parameters.begin(), parameters.end());
+  std::wstring commandLine = WideFromUtf8(support::QuotedCommandLine(words));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -228,8 +205,10 @@ std::vector<std::pair<std::string, DWORD>> StoredOptions() {
 void ForgetStoredOptions() { ::RegDeleteTreeW(HKEY_CURRENT_USER, kOptionsKey); }
 
 RecordingViewer::RecordingViewer(std::string recordPath) : recordPath_(std::move(recordPath)) {
-  const std::wstring command = Quoted(ThisProgram()) + L" " + WideFromUtf8(kRecordOpenSwitch) +
-                               L" " + Quoted(WideFromUtf8(recordPath_)) + L" \"%1\"";
+  // "%1", the opened file's path, stays quoted whatever it holds.
+  const std::wstring command = WideFromUtf8(support::QuotedCommandLine(
+                                   {platform::ProgramPath(), kRecordOpenSwitch, recordPath_})) +
+                               L" \"%1\"";
   if (!SetDefaultValue(HKEY_CLASSES_ROOT, L".kml", kViewerProgId) ||
       !SetDefaultValue(HKEY_CLASSES_ROOT, std::wstring(kViewerProgId) + L"\\shell\\open\\command",
                        command)) {
@@ -244,8 +223,7 @@ RecordingViewer::~RecordingViewer() {
 
 std::vector<std::string> RecordingViewer::Opened() const {
   std::vector<std::string> opened;
-  std::ifstream record(
-      std::filesystem::path(std::u8string(recordPath_.begin(), recordPath_.end())));
+  std::ifstream record(support::PathOf(recordPath_));
   std::string line;
   while (std::getline(record, line)) opened.push_back(line);
   return opened;
@@ -254,8 +232,7 @@ std::vector<std::string> RecordingViewer::Opened() const {
 bool RunAsRecordingViewer(const std::vector<std::string>& parameters) {
   if (parameters.size() != 3 || parameters[0] != kRecordOpenSwitch) return false;
   const std::string& record = parameters[1];
-  std::ofstream out(std::filesystem::path(std::u8string(record.begin(), record.end())),
-                    std::ios::app | std::ios::binary);
+  std::ofstream out(support::PathOf(record), std::ios::app | std::ios::binary);
   out << parameters[2] << '\n';
   return true;
 }

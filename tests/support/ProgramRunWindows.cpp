@@ -5,36 +5,12 @@
 #include <stdexcept>
 
 #include "platform/WideText.h"
+#include "support/CommandLineQuoting.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
 namespace lorvane::support {
 namespace {
-
-// One argument in the form that the C runtime's command-line parser splits
-// back into the same text: quoted when it holds blanks or quotes, with the
-// backslashes before a quote (and at the end) doubled.
-void AppendQuoted(std::string& commandLine, const std::string& argument) {
-  if (!commandLine.empty()) commandLine += ' ';
-  if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) {
-    commandLine += argument;
-    return;
-  }
-  commandLine += '"';
-  std::size_t backslashes = 0;
-  for (const char c : argument) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == '"') backslashes = backslashes * 2 + 1;
-    commandLine.append(backslashes, '\\');
-    backslashes = 0;
-    commandLine += c;
-  }
-  commandLine.append(backslashes * 2, '\\');
-  commandLine += '"';
-}
 
 std::string NameOf(const std::string& entry) {
   // Entries such as "=C:=C:\x" keep their leading '=' in the name.

@@ -14,13 +14,11 @@ namespace lorvane::support {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Paths are UTF-8 throughout the program; the system's own form (wide on
-// Windows) is made from that.
 fs::path PathOf(const std::string& utf8) {
   return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
+
+namespace {
 
 std::string Utf8Of(const fs::path& path) {
   const std::u8string text = path.u8string();

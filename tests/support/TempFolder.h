@@ -1,6 +1,7 @@
 // A fresh folder for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,10 @@ class ScopedTempFolder {
  private:
   std::string path_;
 };
+
+// The path of the UTF-8 text `utf8`: paths are UTF-8 throughout the program,
+// and the system's own form (wide on Windows) is made from that.
+std::filesystem::path PathOf(const std::string& utf8);
 
 // The whole content of the file at `path`; throws std::runtime_error when it
 // cannot be read.
