@@ -38,6 +38,17 @@ class SignalGroups {
   };
 
   std::vector<SignalReport> reports_;
+
+  // Where each satellite stands in the table while a group's message 1
+  // rebuilds it: one look-up per report instead of a search of the table.
+  // A slot counts in the rebuild whose generation it was written in.
+  struct TablePlace {
+    std::uint64_t Satellite = 0;  // the system above the number
+    std::uint32_t Generation = 0;
+    std::uint32_t Index = 0;
+  };
+  std::vector<TablePlace> places_;
+  std::uint32_t generation_ = 0;
 };
 
 }  // namespace lorvane::nmea
