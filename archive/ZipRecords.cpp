@@ -45,10 +45,6 @@ bool NeedsZip64(std::uint64_t size) noexcept {
   return !Fits(worst);
 }
 
-std::size_t LocalHeaderLength(std::string_view name, bool zip64) noexcept {
-  return 30 + name.size() + (zip64 ? 20 : 0);
-}
-
 std::string LocalHeader(const ZipEntry& entry, bool zip64) {
   std::string out;
   Put32(out, kLocalHeaderSignature);

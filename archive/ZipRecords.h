@@ -31,9 +31,6 @@ inline constexpr std::uint64_t kLargestClassicSize = 0xFFFFFFFEu;
 // header written before its data can be written again with the real ones.
 std::string LocalHeader(const ZipEntry& entry, bool zip64);
 
-// The length of LocalHeader(entry, zip64).
-std::size_t LocalHeaderLength(std::string_view name, bool zip64) noexcept;
-
 // Whether an entry of `size` bytes needs the ZIP64 form of its local header,
 // whatever deflate makes of it: deflate can grow a text by a few bytes in a
 // thousand at worst.

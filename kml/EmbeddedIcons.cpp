@@ -22,9 +22,9 @@ std::string_view Bytes(const unsigned char* data, std::size_t size) {
 
 const std::array<EmbeddedIcon, 3>& ArchiveIcons() {
   static const std::array<EmbeddedIcon, 3> icons{{
-      {"gpsposicon_rect.png", Bytes(SquareIconData, SquareIconSize)},
-      {"gpsposicon_circle.png", Bytes(CircleIconData, CircleIconSize)},
-      {"gpswaypointicon.png", Bytes(WaypointIconData, WaypointIconSize)},
+      {kSquareIconName, Bytes(SquareIconData, SquareIconSize)},
+      {kCircleIconName, Bytes(CircleIconData, CircleIconSize)},
+      {kWaypointIconName, Bytes(WaypointIconData, WaypointIconSize)},
   }};
   return icons;
 }

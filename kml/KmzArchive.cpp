@@ -13,7 +13,6 @@ namespace lorvane::kml {
 namespace {
 
 constexpr std::string_view kDocumentEntry = "doc.kml";
-constexpr std::string_view kPictureFolder = "files/";
 constexpr std::size_t kDirectorySlice = 1 << 20;
 // Pictures go to their scratch file a batch at a time: one write for some
 // sixty pictures, not two for each.
@@ -26,7 +25,7 @@ std::uint32_t Crc(std::string_view bytes) {
 
 archive::ZipEntry StoredPicture(std::string_view name, std::string_view png, std::uint64_t offset) {
   archive::ZipEntry entry;
-  entry.Name = std::string(kPictureFolder) + std::string(name);
+  entry.Name = std::string(kArchivePictureFolder) + std::string(name);
   entry.Method = archive::Compression::Stored;
   entry.Crc = Crc(png);
   entry.CompressedSize = png.size();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "kml/EmbeddedIcons.h"
 #include "kml/KmlLine.h"
 #include "kml/KmlTarget.h"
 #include "kml/LookAt.h"
@@ -52,7 +53,8 @@ void WriteViewAndStyle(kml::KmlTarget& target, const LonLatTexts& point) {
   WriteKmlLine(target, "<IconStyle>");
   WriteKmlLine(target, "<scale>1.1</scale>");
   WriteKmlLine(target, "<Icon>");
-  WriteKmlLine(target, "<href>" + std::string(kWebBaseUrl) + "gpsposicon_rect.png</href>");
+  WriteKmlLine(target,
+               "<href>" + std::string(kWebBaseUrl) + std::string(kml::kSquareIconName) + "</href>");
   WriteKmlLine(target, "</Icon>");
   WriteKmlLine(target, "</IconStyle>");
   WriteKmlLine(target, "<LabelStyle><scale>1.1</scale></LabelStyle>");

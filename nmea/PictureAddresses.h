@@ -6,17 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "kml/EmbeddedIcons.h"
 #include "options/ConversionOptions.h"
 
 namespace lorvane::nmea {
 
-// The folder of the pictures inside a self-contained document.
-inline constexpr std::string_view kArchivePictureFolder = "files/";
-// The archive's names of the icons that the site serves under the same
-// names, and of the waypoint icon of our own.
-inline constexpr std::string_view kSquareIconName = "gpsposicon_rect.png";
-inline constexpr std::string_view kCircleIconName = "gpsposicon_circle.png";
-inline constexpr std::string_view kWaypointIconName = "gpswaypointicon.png";
+// The archive's picture folder and icon names, which the archive writer
+// chooses its entries by.
+using kml::kArchivePictureFolder;
+using kml::kCircleIconName;
+using kml::kSquareIconName;
+using kml::kWaypointIconName;
 
 // The address of the position icon `iconName` (one of the two above).
 std::string PositionIconAddress(const options::ConversionOptions& options,
