@@ -1,5 +1,6 @@
-// The sky plot as a PNG picture, drawn with cairo, for the pop-ups of the
-// documents ("satviewimage.php4?Sat=LIST").
+// The sky plot as a PNG picture, for the pop-ups of the documents
+// ("satviewimage.php4?Sat=LIST"): drawn with cairo on Linux and with GDI+ on
+// Windows, the same layout on either.
 #pragma once
 
 #include <memory>
@@ -29,7 +30,7 @@ class SkyPlotCanvas {
 
   // The PNG bytes of the sky plot of `satellites`; with no satellite that
   // has a place in the sky it says "no satellite data". Empty only when
-  // cairo cannot draw at all (no memory).
+  // the drawing library cannot draw at all (no memory).
   std::string DrawPng(const std::vector<SkySatellite>& satellites);
 
  private:

@@ -54,7 +54,8 @@ void DrawGrid(cairo_t* cr) {
     DrawCentredText(cr, label.Text, label.Centre, kRingLabelSize);
   }
   SetColor(cr, kInk);
-  for (const auto& label : CompassLabels()) DrawCentredText(cr, label.Letter, label.Centre, 12);
+  for (const auto& label : CompassLabels())
+    DrawCentredText(cr, label.Letter, label.Centre, kCompassLabelSize);
 }
 
 // Adds the outline of a mark of `system` centred on `centre`, grown by
@@ -78,10 +79,6 @@ void TraceMark(cairo_t* cr, SatelliteSystem system, Point centre, double grow) {
   cairo_close_path(cr);
 }
 
-// The width of a mark's outline: thin around a used satellite's filled
-// mark, thick around an unused one's hollow mark.
-double OutlineWidth(bool used) { return used ? 1 : 2.2; }
-
 // A mark's coverage of the pixels around it, as two masks that the mark's
 // colours are painted through: its inside, and its outline (the ring a
 // stroke of the outline's width covers). Every mark of one system, kind and
@@ -102,9 +99,9 @@ class MarkMaskCache {
  public:
   explicit MarkMaskCache(double scale)
       : scale_(scale),
-        // The largest mark (a triangle's corner, grown by half the thick
-        // outline) and a pixel for the place and one for the smoothed edge.
-        halfSide_(static_cast<int>(std::ceil((1.3 * kMarkRadius + 2.2) * scale)) + 2) {}
+        // The largest mark, and a pixel for the place and one for the
+        // smoothed edge.
+        halfSide_(static_cast<int>(std::ceil(MarkReach() * scale)) + 2) {}
 
   // Paints `mark` in its colours through its masks; `cr` is in plot units.
   void Paint(cairo_t* cr, const SkyPlotMark& mark) {
@@ -222,20 +219,13 @@ std::string SkyPlotCanvas::DrawPng(const std::vector<SkySatellite>& satellites) 
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
     SetColor(cr, kInk);
-    DrawCentredText(cr, kNoSatelliteData, {kPlotCentre, kPlotCentre}, 15);
+    DrawCentredText(cr, kNoSatelliteData, {kPlotCentre, kPlotCentre}, kNoDataTextSize);
   }
   DrawMarks(cr, *surfaces_->marks, marks);
   cairo_restore(cr);
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return {};
   cairo_surface_flush(picture);
   return png_.Write(cairo_image_surface_get_data(picture), size_, size_, stride);
-}
-
-std::string DrawSkyPlotPng(const std::vector<SkySatellite>& satellites) {
-  // One canvas for each thread that draws: no two drawings share a surface,
-  // and none sets one up again.
-  thread_local SkyPlotCanvas canvas(kPictureSize);
-  return canvas.DrawPng(satellites);
 }
 
 }  // namespace lorvane::skyplot

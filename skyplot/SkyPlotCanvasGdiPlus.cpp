@@ -209,7 +209,8 @@ bool DrawGrid(Gdiplus::GpGraphics* graphics, PlotPainter& painter) {
     }
   }
   for (const auto& label : CompassLabels()) {
-    if (!painter.DrawCentredText(graphics, label.Letter, label.Centre, 12, kInk)) return false;
+    if (!painter.DrawCentredText(graphics, label.Letter, label.Centre, kCompassLabelSize, kInk))
+      return false;
   }
   return true;
 }
@@ -225,7 +226,7 @@ bool DrawMark(Gdiplus::GpGraphics* graphics, PlotPainter& painter, const SkyPlot
     if (gdi::GdipFillEllipse(graphics, brush, left, top, 2 * kRadius, 2 * kRadius) != Ok) {
       return false;
     }
-    Gdiplus::GpPen* pen = painter.PenOf(mark.Outline, mark.Used ? 1 : 2.2);
+    Gdiplus::GpPen* pen = painter.PenOf(mark.Outline, OutlineWidth(mark.Used));
     return pen != nullptr &&
            gdi::GdipDrawEllipse(graphics, pen, left, top, 2 * kRadius, 2 * kRadius) == Ok;
   }
@@ -240,7 +241,7 @@ bool DrawMark(Gdiplus::GpGraphics* graphics, PlotPainter& painter, const SkyPlot
       Ok) {
     return false;
   }
-  Gdiplus::GpPen* pen = painter.PenOf(mark.Outline, mark.Used ? 1 : 2.2);
+  Gdiplus::GpPen* pen = painter.PenOf(mark.Outline, OutlineWidth(mark.Used));
   return pen != nullptr && gdi::GdipDrawPolygon(graphics, pen, corners.data(), count) == Ok;
 }
 
@@ -266,7 +267,8 @@ bool DrawNoData(Gdiplus::GpGraphics* graphics, PlotPainter& painter) {
                                 static_cast<Gdiplus::REAL>(kNoDataBox.Y),
                                 static_cast<Gdiplus::REAL>(kNoDataBox.Width),
                                 static_cast<Gdiplus::REAL>(kNoDataBox.Height)) == Ok &&
-         painter.DrawCentredText(graphics, kNoSatelliteData, {kPlotCentre, kPlotCentre}, 15, kInk);
+         painter.DrawCentredText(graphics, kNoSatelliteData, {kPlotCentre, kPlotCentre},
+                                 kNoDataTextSize, kInk);
 }
 
 // Opaque 32-bit pixels, 0x..RRGGBB words as the PNG writer reads them.
@@ -382,13 +384,6 @@ std::string SkyPlotCanvas::DrawPng(const std::vector<SkySatellite>& satellites) 
   const LockedPixels pixels(picture, size_, Gdiplus::ImageLockModeRead);
   if (!pixels.Locked()) return {};
   return png_.Write(pixels.Pixels(), size_, size_, pixels.Stride());
-}
-
-std::string DrawSkyPlotPng(const std::vector<SkySatellite>& satellites) {
-  // One canvas for each thread that draws: no two drawings share a bitmap,
-  // and none sets one up again.
-  thread_local SkyPlotCanvas canvas(kPictureSize);
-  return canvas.DrawPng(satellites);
 }
 
 }  // namespace lorvane::skyplot

@@ -122,6 +122,13 @@ const std::vector<Point>& MarkOutline(SatelliteSystem system) {
   return octagon;
 }
 
+double MarkReach() noexcept {
+  // A regular polygon's corner lies 1/cos(pi/n) farther out than its sides,
+  // and so than their outline: the triangles' reach the farthest.
+  constexpr double kTriangleCorner = 1.3;
+  return kTriangleCorner * kMarkRadius + OutlineWidth(false) / 2 / std::cos(std::numbers::pi / 3);
+}
+
 Point SkyPoint(double elevation, double azimuth) noexcept {
   const double radius = RingRadius(elevation);
   const double angle = azimuth * std::numbers::pi / 180;

@@ -27,6 +27,9 @@ inline constexpr double kPlotSize = 200;
 inline constexpr double kPlotCentre = kPlotSize / 2;
 inline constexpr double kHorizonRadius = 84;
 inline constexpr double kMarkRadius = 9;
+// The font sizes of the compass letters and of "no satellite data".
+inline constexpr double kCompassLabelSize = 12;
+inline constexpr double kNoDataTextSize = 15;
 
 // Rings at these elevations, in degrees.
 inline constexpr std::array<int, 3> kElevationRings = {0, 30, 60};
@@ -56,6 +59,14 @@ struct Point {
 // circle, GLONASS a square, Galileo a triangle, BeiDou a triangle pointing
 // down, SBAS a diamond, QZSS a hexagon, other systems an octagon.
 const std::vector<Point>& MarkOutline(SatelliteSystem system);
+
+// The width of a mark's outline: thin around a used satellite's filled
+// mark, thick around an unused one's hollow mark.
+constexpr double OutlineWidth(bool used) noexcept { return used ? 1 : 2.2; }
+
+// How far a mark of any system reaches from its centre, its outline
+// included: the triangles' corners, pushed out by half the thick outline.
+double MarkReach() noexcept;
 
 struct SkyPlotMark {
   Point Centre;

@@ -76,7 +76,8 @@ void AppendGrid(std::string& out) {
   for (const auto& label : RingLabels()) {
     AppendText(out, label.Text, label.Centre, kRingLabelSize, kGrid);
   }
-  for (const auto& label : CompassLabels()) AppendText(out, label.Letter, label.Centre, 12, kInk);
+  for (const auto& label : CompassLabels())
+    AppendText(out, label.Letter, label.Centre, kCompassLabelSize, kInk);
 }
 
 void AppendMarkShape(std::string& out, const SkyPlotMark& mark) {
@@ -98,7 +99,7 @@ void AppendMarkShape(std::string& out, const SkyPlotMark& mark) {
   }
   AppendColorAttribute(out, "fill", mark.Fill);
   AppendColorAttribute(out, "stroke", mark.Outline);
-  AppendAttribute(out, "stroke-width", mark.Used ? 1 : 2.2);
+  AppendAttribute(out, "stroke-width", OutlineWidth(mark.Used));
   out += "/>";
 }
 
@@ -137,7 +138,7 @@ void AppendSkyPlotSvg(std::string& out, const std::vector<SkySatellite>& satelli
     AppendAttribute(out, "width", kNoDataBox.Width);
     AppendAttribute(out, "height", kNoDataBox.Height);
     out += " fill=\"#ffffff\"/>";
-    AppendText(out, kNoSatelliteData, {kPlotCentre, kPlotCentre}, 15, kInk);
+    AppendText(out, kNoSatelliteData, {kPlotCentre, kPlotCentre}, kNoDataTextSize, kInk);
   }
   for (const auto& mark : marks) AppendMark(out, mark);
   out += "</svg>";
