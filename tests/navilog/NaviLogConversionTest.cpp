@@ -16,6 +16,7 @@
 namespace lorvane::navilog {
 namespace {
 
+using support::Between;
 using support::ReadFileBytes;
 using support::ScopedTempFolder;
 using support::XmlProblem;
@@ -44,21 +45,6 @@ Converted Convert(std::string_view log) {
   converted.count = ConvertNaviLog(logPath).Count;
   converted.document = ReadFileBytes(logPath + ".kml");
   return converted;
-}
-
-// Every text between `open` and the next `close`, in document order.
-std::vector<std::string> Between(std::string_view document, std::string_view open,
-                                 std::string_view close) {
-  std::vector<std::string> found;
-  for (std::size_t at = document.find(open); at != std::string_view::npos;
-       at = document.find(open, at)) {
-    at += open.size();
-    const std::size_t end = document.find(close, at);
-    if (end == std::string_view::npos) break;
-    found.emplace_back(document.substr(at, end - at));
-    at = end + close.size();
-  }
-  return found;
 }
 
 std::vector<std::string> Names(std::string_view document) {

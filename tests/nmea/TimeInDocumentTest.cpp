@@ -18,6 +18,7 @@
 namespace lorvane::nmea {
 namespace {
 
+using support::Between;
 using support::ReadFileBytes;
 using support::ScopedTempFolder;
 
@@ -51,18 +52,6 @@ Converted Convert(const std::vector<std::string>& sentences,
   const std::string logPath = folder.WriteFile("drive.nmea", log);
   const NmeaConversion conversion = ConvertNmeaLog(logPath, options);
   return {conversion.Count, conversion.Census.DateSeen, ReadFileBytes(logPath + ".kml")};
-}
-
-// The texts between `open` and `close` in `text`, in order.
-std::vector<std::string> Between(std::string_view text, std::string_view open,
-                                 std::string_view close) {
-  std::vector<std::string> found;
-  for (std::size_t at = text.find(open); at != std::string_view::npos;
-       at = text.find(open, at + 1)) {
-    const std::size_t start = at + open.size();
-    found.emplace_back(text.substr(start, text.find(close, start) - start));
-  }
-  return found;
 }
 
 // The time stamp of every position placemark, "" for one without.

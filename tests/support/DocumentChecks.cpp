@@ -46,6 +46,20 @@ std::string XmlProblem(std::string_view document) {
 #endif
 }
 
+std::vector<std::string> Between(std::string_view document, std::string_view open,
+                                 std::string_view close) {
+  std::vector<std::string> found;
+  for (std::size_t at = document.find(open); at != std::string_view::npos;
+       at = document.find(open, at)) {
+    at += open.size();
+    const std::size_t end = document.find(close, at);
+    if (end == std::string_view::npos) break;
+    found.emplace_back(document.substr(at, end - at));
+    at = end + close.size();
+  }
+  return found;
+}
+
 std::string TestDataPath(std::string_view name) {
   return std::string(LORVANE_TEST_DATA_DIR) + "/" + std::string(name);
 }

@@ -28,6 +28,11 @@ std::vector<std::string_view> DocumentElements(std::string_view document);
 // names the first element in which they differ, with both forms of it.
 ::testing::AssertionResult SameDocument(std::string_view actual, std::string_view expected);
 
+// Every text between `open` and the next `close`, in document order; an
+// `open` without a `close` after it ends the list.
+std::vector<std::string> Between(std::string_view document, std::string_view open,
+                                 std::string_view close);
+
 // The path of a file in tests/data.
 std::string TestDataPath(std::string_view name);
 
