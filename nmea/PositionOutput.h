@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "kml/KmlSection.h"
@@ -37,6 +38,8 @@ struct PositionOutput {
   // With TimeStamps only: the track with time, and where and when the drawn
   // positions lie, for the view over the whole drive.
   std::unique_ptr<TrackWithTime> TimedTrack;
+  // The time of the track's last point.
+  std::optional<Moment> LastTrackMoment;
   DriveSpan Drive;
   // Whether a position placemark, and so its icon, was written.
   bool PositionIconShown = false;
@@ -44,6 +47,8 @@ struct PositionOutput {
   SkyPictures* SkyPlots = nullptr;
 
   std::int32_t PositionCount = 0;
+  // Of them, the positions that had a fix, drawn or not.
+  std::int32_t PositionsWithFix = 0;
   // Wider than the counts they add up, so that no log can make them wrap.
   std::int64_t SatellitesUsedSum = 0;
   std::int64_t SatellitesSeenSum = 0;
