@@ -44,6 +44,17 @@ void Join(Crowd& crowd, int port, int count, std::string_view bytes) {
   }
 }
 
+// Whether one of `crowd` is closed by the server within `time`.
+bool OneClosesWithin(Crowd& crowd, std::chrono::milliseconds time) {
+  const auto deadline = Clock::now() + time;
+  while (Clock::now() < deadline) {
+    for (auto& client : crowd) {
+      if (client->ClosedWithin(5ms)) return true;
+    }
+  }
+  return false;
+}
+
 bool Logged(const std::string& log, const std::string& pattern) {
   return std::regex_search(log, std::regex(pattern));
 }
@@ -87,9 +98,12 @@ TEST_F(FullServer, AnIdleKeptConnectionGivesWayBeforeAnySlowHead) {
     ASSERT_TRUE(client->Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n"));
     ASSERT_EQ(client->ReadReply(5s).Status, 200);
   }
-  // Kept connections idle five seconds before they close themselves.
+  // Kept connections idle five seconds before they close themselves. Which
+  // of them idles longest is the server's to say: the client may read an
+  // answer before the server has noted it sent (the order is held by
+  // ConnectionLimits' own tests).
   EXPECT_EQ(Get(site_.Port(), "/health").Status, 200);
-  EXPECT_TRUE(kept[0]->ClosedWithin(kCloseArrives));
+  EXPECT_TRUE(OneClosesWithin(kept, kCloseArrives));
   EXPECT_FALSE(slow[0]->ClosedWithin(kStaysOpen));
 }
 
