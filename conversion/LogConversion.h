@@ -45,7 +45,8 @@ struct ConversionOutcome {
   std::string Reason;
   // What the user should know about a document that was written, each a
   // line of its own: that every talker was read (AllSystemsReadNote), that
-  // there are no time stamps (kNoDateNote). Not failures.
+  // there are no time stamps (kNoDateNote), that some viewers cannot import
+  // so many placemarks (PlacemarkLimitNote). Not failures.
   std::vector<std::string> Notes;
 };
 

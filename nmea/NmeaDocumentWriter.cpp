@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "kml/KmlFrame.h"
 #include "kml/KmlLine.h"
@@ -140,18 +139,6 @@ NmeaDocumentWriter::NmeaDocumentWriter(const std::string& documentPath,
       archive_(options.SelfContainedDocument ? std::make_unique<kml::KmzArchive>(documentPath)
                                              : nullptr),
       positions_(options, std::move(decimalSeparator)) {
-  if (archive_) {
-    // As many drawing threads as cores: where skies change often, the
-    // reading and writing threads spend most of their time waiting for the
-    // pictures, and leave the cores to the drawing.
-    const unsigned cores = std::thread::hardware_concurrency();
-    skyPictures_ = std::make_unique<SkyPictures>(
-        [archive = archive_.get()](std::string_view name, std::string_view png) {
-          archive->AddPicture(name, png);
-        },
-        std::max(1u, cores));
-    positions_.SkyPlots = skyPictures_.get();
-  }
   WriteTrackHead(positions_.PlainTrackSection, true, options);
   WriteTrackHead(positions_.ProfileTrackSection, false, options);
   WriteDocumentHead(document_, options.TimeStamps);
@@ -206,11 +193,15 @@ kml::WrittenDocument NmeaDocumentWriter::Finish(std::int32_t waypointCount) {
   if (positions_.TimedTrack) positions_.TimedTrack->CopyTo(document_, options_);
   if (waypointCount > 0) waypoints_.CopyTo(document_);
 
+  // The two tracks' placemarks are always written.
+  const std::int64_t placemarks =
+      positions_.PlacemarksWritten + 2 +
+      (positions_.TimedTrack && positions_.TimedTrack->HasPoints() ? 1 : 0) +
+      (waypointCount > 0 ? waypointCount : 0);
   WriteNetworkLink(document_, options_);
   WriteKmlLine(document_, options_.TimeStamps ? "</Document>" : "</Folder>");
   WriteKmlLine(document_, kml::kKmlEndTag);
   if (archive_) {
-    skyPictures_->Finish();
     // The archive carries the icons that the document shows: the tracks'
     // square always.
     std::vector<std::string_view> icons{kSquareIconName};
@@ -218,9 +209,9 @@ kml::WrittenDocument NmeaDocumentWriter::Finish(std::int32_t waypointCount) {
       icons.push_back(kCircleIconName);
     }
     if (waypointCount > 0) icons.push_back(kWaypointIconName);
-    return {positions_.PositionCount, archive_->Commit(document_.Close(), icons)};
+    return {positions_.PositionCount, archive_->Commit(document_.Close(), icons), placemarks};
   }
-  return {positions_.PositionCount, document_.Commit()};
+  return {positions_.PositionCount, document_.Commit(), placemarks};
 }
 
 }  // namespace lorvane::nmea

@@ -63,7 +63,6 @@
 #include "kml/KmzArchive.h"
 #include "kml/WrittenDocument.h"
 #include "nmea/PositionOutput.h"
-#include "nmea/SkyPictures.h"
 #include "options/ConversionOptions.h"
 
 namespace lorvane::nmea {
@@ -104,11 +103,8 @@ class NmeaDocumentWriter {
   // into its file.
   kml::KmlDocument document_;
   // With SelfContainedDocument: the archive that takes the document (then
-  // written under a temporary name only) and its pictures.
+  // written under a temporary name only) and its icons.
   std::unique_ptr<kml::KmzArchive> archive_;
-  // With SelfContainedDocument: the sky plots that the pop-ups show, drawn
-  // into the archive.
-  std::unique_ptr<SkyPictures> skyPictures_;
   std::uint64_t headLength_ = 0;
   kml::KmlSection waypoints_{true};
   PositionOutput positions_;

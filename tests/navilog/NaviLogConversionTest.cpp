@@ -33,6 +33,7 @@ constexpr std::string_view kSampleLat = "48.5386190185513";
 
 struct Converted {
   std::int32_t count = 0;
+  std::int64_t placemarks = 0;
   std::string document;
 };
 
@@ -42,7 +43,9 @@ Converted Convert(std::string_view log) {
   ScopedTempFolder folder;
   const std::string logPath = folder.WriteFile("drive.navi.log", log);
   Converted converted;
-  converted.count = ConvertNaviLog(logPath).Count;
+  const kml::WrittenDocument written = ConvertNaviLog(logPath);
+  converted.count = written.Count;
+  converted.placemarks = written.Placemarks;
   converted.document = ReadFileBytes(logPath + ".kml");
   return converted;
 }
@@ -134,6 +137,9 @@ TEST(ConvertNaviLog, ReadsEntriesDrawsMarkedOnesAndEndsWithOneCourse) {
     EXPECT_EQ(converted.count, c.count);
     EXPECT_EQ(Names(converted.document), c.names);
     EXPECT_EQ(Coordinates(converted.document), c.coordinates);
+    EXPECT_EQ(converted.placemarks,
+              static_cast<std::int64_t>(
+                  Between(converted.document, "<Placemark>", "</Placemark>").size()));
     EXPECT_TRUE(converted.document.starts_with(kHead));
     EXPECT_TRUE(converted.document.ends_with(kTail));
     EXPECT_EQ(XmlProblem(converted.document), "");
