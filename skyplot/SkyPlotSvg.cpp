@@ -36,25 +36,42 @@ void AppendAttribute(std::string& out, std::string_view name, double value) {
   out += '"';
 }
 
+bool SameColor(const Rgb& a, const Rgb& b) noexcept {
+  return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue;
+}
+
 // "#rrggbb", or "#rgb" where each channel's two digits are the same.
+std::string ShortHexColor(const Rgb& color) {
+  std::string hex = HexColor(color);
+  if (hex[1] == hex[2] && hex[3] == hex[4] && hex[5] == hex[6]) {
+    hex = {'#', hex[1], hex[3], hex[5]};
+  }
+  return hex;
+}
+
+// A plot uses a handful of colours, and a document draws a plot for every
+// position: each colour's text is worked out once per thread.
+const std::string& ColorText(const Rgb& color) {
+  struct Known {
+    Rgb Color;
+    std::string Text;
+  };
+  thread_local std::vector<Known> known;
+  for (const Known& entry : known) {
+    if (SameColor(entry.Color, color)) return entry.Text;
+  }
+  // Colours of no band cannot come from the layout; bounded all the same.
+  if (known.size() >= 32) known.clear();
+  known.push_back({color, ShortHexColor(color)});
+  return known.back().Text;
+}
+
 void AppendColorAttribute(std::string& out, std::string_view name, const Rgb& color) {
-  const std::string hex = HexColor(color);
   out += ' ';
   out += name;
   out += "=\"";
-  if (hex[1] == hex[2] && hex[3] == hex[4] && hex[5] == hex[6]) {
-    out += '#';
-    out += hex[1];
-    out += hex[3];
-    out += hex[5];
-  } else {
-    out += hex;
-  }
+  out += ColorText(color);
   out += '"';
-}
-
-bool SameColor(const Rgb& a, const Rgb& b) noexcept {
-  return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue;
 }
 
 void AppendText(std::string& out, std::string_view text, Point centre) {

@@ -65,6 +65,27 @@ TEST(KmlSection, KeepsEveryByteInOrderWhenItSpillsToDisk) {
   EXPECT_EQ(copy.Bytes, expected);
 }
 
+// Spilled into the target that it opens, the section's bytes are there as
+// they leave its memory, and CopyTo adds the rest; it goes nowhere else.
+TEST(KmlSection, GoesOnIntoTheTargetItSpillsInto) {
+  RecordingTarget destination(false);
+  {
+    KmlSection section(false, 64);
+    section.SpillInto(destination);
+    std::string expected;
+    for (int i = 0; i < 500; ++i) {
+      const std::string piece = std::to_string(i) + (i % 7 == 0 ? std::string(100, 'z') : ",");
+      section.Append(piece);
+      expected += piece;
+    }
+    EXPECT_TRUE(section.Spilled());
+    RecordingTarget elsewhere(false);
+    EXPECT_THROW(section.CopyTo(elsewhere), platform::ConversionError);
+    section.CopyTo(destination);
+    EXPECT_EQ(destination.Bytes, expected);
+  }
+}
+
 TEST(KmlSection, StaysInMemoryBelowItsLimit) {
   KmlSection section(true);
   section.Append("<Folder>");

@@ -1,13 +1,12 @@
 // The self-contained document's archive, read by Python's zipfile: doc.kml
-// first, whole, then the icons asked for in the icons' order, and nothing
-// else.
+// first, its head and then its body, whole, then the icons asked for in the
+// icons' order, and nothing else.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "kml/KmzArchive.h"
 #include "platform/FileSystem.h"
-#include "platform/OutputFile.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
@@ -26,10 +25,14 @@ TEST(KmzArchive, HoldsTheDocumentAndTheIconsAskedFor) {
     text += "<Placemark>" + std::to_string(i) + "</Placemark>";
   text += "</kml>\n";
   {
-    platform::ReplacingOutputFile document(folder.Path() + "drive.kml");
-    document.Write(text);
     KmzArchive archive(target);
-    EXPECT_EQ(archive.Commit(document, {"gpswaypointicon.png", "gpsposicon_rect.png"}), target);
+    // The body is written first, the head once it is known.
+    const std::size_t headLength = 5;
+    for (std::size_t at = headLength; at < text.size(); at += 65'536) {
+      archive.Body().Append(std::string_view(text).substr(at, 65'536));
+    }
+    archive.Head().Append(std::string_view(text).substr(0, headLength));
+    EXPECT_EQ(archive.Commit({"gpswaypointicon.png", "gpsposicon_rect.png"}), target);
   }
   const auto listed = support::RunProgram(
       kPython, {"-c",
