@@ -14,9 +14,7 @@
 #include "skyplot/SkyPlotLayout.h"
 #include "support/ChildProgram.h"
 #include "support/DocumentChecks.h"
-#include "support/ProgramRun.h"
 #include "support/TempFolder.h"
-#include "support/ZipContents.h"
 #include "web/PngPicture.h"
 #include "web/RunningSite.h"
 #include "web/SampleAddresses.h"
@@ -119,17 +117,9 @@ TEST_F(Browser, TakesAScreenshotOfThePage) {
 // table lists every satellite of the position.
 TEST_F(Browser, DrawsThePopupOfASelfContainedDocument) {
   support::ScopedTempFolder folder;
-  const std::string log = folder.WriteFile(
-      "sample.nmea", support::ReadFileBytes(LORVANE_SOURCE_DIR "/examples/sample.nmea"));
-  const auto run = support::RunProgram(LORVANE_CONVERT_PROGRAM,
-                                       {"--defaults", "--option", "SelfContainedDocument=on", log});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  std::string problem;
-  const auto members = support::ReadZipMembers(support::ReadFileBytes(log + ".kmz"), problem);
-  ASSERT_FALSE(members.empty()) << problem;
   std::string popup;
   for (const std::string& description : support::Between(
-           members.front().Data, "<description><![CDATA[<TABLE>", "]]></description>")) {
+           SampleSelfContainedDocument(), "<description><![CDATA[<TABLE>", "]]></description>")) {
     if (Count(description, "<TR><TD>") >= 6) {
       popup = "<TABLE>" + description;
       break;

@@ -12,12 +12,10 @@
 
 #include "skyplot/SatelliteList.h"
 #include "skyplot/SkyPlotLayout.h"
-#include "support/DocumentChecks.h"
 #include "support/PngPixels.h"
-#include "support/ProgramRun.h"
 #include "support/SvgPlot.h"
 #include "support/TempFolder.h"
-#include "support/ZipContents.h"
+#include "web/SampleAddresses.h"
 #include "web/Site.h"
 
 namespace lorvane::web {
@@ -54,16 +52,8 @@ std::optional<Point> OpenInside(const support::SvgPlot& plot, std::size_t index)
 }
 
 TEST(PopupSkyPlots, AreTheSitesPicturesOfTheSameLists) {
+  const std::string document = webtest::SampleSelfContainedDocument();
   support::ScopedTempFolder folder;
-  const std::string log = folder.WriteFile(
-      "sample.nmea", support::ReadFileBytes(LORVANE_SOURCE_DIR "/examples/sample.nmea"));
-  const auto run = support::RunProgram(LORVANE_CONVERT_PROGRAM,
-                                       {"--defaults", "--option", "SelfContainedDocument=on", log});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  std::string problem;
-  const auto members = support::ReadZipMembers(support::ReadFileBytes(log + ".kmz"), problem);
-  ASSERT_FALSE(members.empty()) << problem;
-  const std::string& document = members.front().Data;
 
   SiteSettings settings;
   settings.FilesFolder = folder.Path();
