@@ -3,7 +3,9 @@
 // long the fresh client waited. bench/web-run.sh runs it against lorvane-web
 // and nginx.
 //
-// usage: web-crowd PORT SECONDS SLOW SILENT KEPT KEPT_TARGET TARGET...
+// usage: web-crowd [--addresses N] PORT SECONDS SLOW SILENT KEPT KEPT_TARGET TARGET...
+//   N        the crowd comes from N loopback addresses (127.1.0.1 on), not
+//            from 127.0.0.1 as the fresh client
 //   SLOW     clients that send a byte of a request every two seconds
 //   SILENT   clients that send nothing
 //   KEPT     clients that send a GET of KEPT_TARGET every four seconds on a
@@ -33,15 +35,21 @@ int Number(std::string_view text) {
 
 int main(int argc, char** argv) {
   using namespace lorvane::webtest;
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.size() < 7) {
-    std::cerr << "usage: web-crowd PORT SECONDS SLOW SILENT KEPT KEPT_TARGET TARGET...\n";
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  int addresses = 0;
+  if (arguments.size() >= 2 && arguments[0] == "--addresses") {
+    addresses = Number(arguments[1]);
+    arguments.erase(arguments.begin(), arguments.begin() + 2);
+  }
+  if (arguments.size() < 7 || addresses < 0) {
+    std::cerr << "usage: web-crowd [--addresses N] PORT SECONDS SLOW SILENT KEPT KEPT_TARGET "
+                 "TARGET...\n";
     return 2;
   }
   const int port = Number(arguments[0]);
   const int seconds = Number(arguments[1]);
   ClientCrowd::Size size{Number(arguments[2]), Number(arguments[3]), Number(arguments[4]),
-                         arguments[5]};
+                         arguments[5], addresses};
   if (port <= 0 || seconds <= 0 || size.slow < 0 || size.silent < 0 || size.kept < 0) {
     std::cerr << "web-crowd: PORT, SECONDS and the counts are whole numbers\n";
     return 2;

@@ -26,6 +26,11 @@ std::string AllSystemsReadNote(std::string_view tagList) {
          " sentences only: all satellite systems were read.";
 }
 
+std::string NoFixNote(std::int32_t count) {
+  return "None of the " + std::to_string(count) +
+         " positions of this log has a fix: the map is empty.";
+}
+
 bool IsNaviLogPath(std::string_view logPath) noexcept {
   return platform::ContainsIgnoringCase(logPath, ".NAVI.LOG");
 }
@@ -37,6 +42,8 @@ ConversionOutcome ConvertLog(const std::string& logPath, const options::Conversi
   kml::WrittenDocument written;
   std::optional<nmea::SentenceCensus> census;
   bool allSystemsRead = false;
+  bool gllRead = false;
+  std::optional<std::int32_t> positionsWithFix;
   try {
     if (naviLog) {
       written = navilog::ConvertNaviLog(logPath, placement);
@@ -44,6 +51,8 @@ ConversionOutcome ConvertLog(const std::string& logPath, const options::Conversi
       nmea::NmeaConversion converted = nmea::ConvertNmeaLog(logPath, options, progress, placement);
       census = std::move(converted.Census);
       allSystemsRead = converted.AllSystemsRead;
+      gllRead = converted.GllRead;
+      positionsWithFix = converted.PositionsWithFix;
       written = std::move(converted);
     }
   } catch (const platform::ConversionError& error) {
@@ -61,11 +70,15 @@ ConversionOutcome ConvertLog(const std::string& logPath, const options::Conversi
     return outcome;
   }
   outcome.Status = ConversionStatus::Converted;
+  if (gllRead) outcome.Notes.emplace_back(kGllReadNote);
   // Read otherwise than the options say: the user learns why the document
   // holds other systems' satellites.
   if (allSystemsRead) {
     outcome.Notes.push_back(AllSystemsReadNote(SentenceTagList(census->OtherTalkerTags)));
   }
+  // A receiver that never had a fix writes sentences all the same: the
+  // count alone would hide that nothing could be drawn.
+  if (positionsWithFix == 0) outcome.Notes.push_back(NoFixNote(outcome.Count));
   // Without a date the document is what it would be without time stamps
   // but for its form: worth a word, so that the missing time slider is no
   // surprise.

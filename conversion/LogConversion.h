@@ -20,6 +20,15 @@ inline constexpr std::string_view kParsingErrorMessage = "Error: error when pars
 inline constexpr std::string_view kNoDateNote =
     "No time stamps: the log holds no date (no RMC sentence gave one).";
 
+// Said after a conversion of a log whose positions came from its GLL
+// sentences.
+inline constexpr std::string_view kGllReadNote =
+    "This log holds GLL sentences only: positions come from them, without speed where no VTG "
+    "gives one.";
+
+// Said after a conversion none of whose `count` positions had a fix.
+std::string NoFixNote(std::int32_t count);
+
 // Said after a conversion that read every talker because the log held RMC
 // and GGA sentences of other talkers only, whose tags `tagList` names
 // ("$GNRMC and $GNGGA").
@@ -44,9 +53,11 @@ struct ConversionOutcome {
   // reason is known.
   std::string Reason;
   // What the user should know about a document that was written, each a
-  // line of its own: that every talker was read (AllSystemsReadNote), that
-  // there are no time stamps (kNoDateNote), that some viewers cannot import
-  // so many placemarks (PlacemarkLimitNote). Not failures.
+  // line of its own: that its positions come from GLL sentences
+  // (kGllReadNote), that every talker was read (AllSystemsReadNote), that
+  // no position had a fix (NoFixNote), that there are no time stamps
+  // (kNoDateNote), that some viewers cannot import so many placemarks
+  // (PlacemarkLimitNote). Not failures.
   std::vector<std::string> Notes;
 };
 

@@ -51,12 +51,13 @@ kml::WrittenDocument ConvertNaviLog(const std::string& logPath,
   }
   const std::int32_t entriesRead = entry - 1;
 
+  // A log without entries fails: it leaves no document, and an earlier one
+  // stays as it was.
+  if (entriesRead == 0) return {};
   // Once, after the last entry, through every drawn point: a course per
   // entry would make the document grow with the square of the log.
-  if (entriesRead > 0) {
-    WriteCoursePlacemark(document, course);
-    ++placemarks;
-  }
+  WriteCoursePlacemark(document, course);
+  ++placemarks;
   WriteKmlLine(document, "</Folder>");
   WriteKmlLine(document, kml::kKmlEndTag);
   return {entriesRead, document.Commit(), placemarks};

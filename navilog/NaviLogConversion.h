@@ -21,13 +21,14 @@ namespace lorvane::navilog {
 // its raw point, matched point and the connection between them). After the
 // last entry one course placemark "Verlauf" runs through the matched points
 // of all drawn entries. Returns the number of entries read and the
-// document's path; a missing log reads as a log without entries, gives 0 and
-// still gets its (empty) document.
+// document's path. A log without entries (a missing log reads as one) gives
+// 0 and no document: an earlier one of that name stays as it was.
 //
 // Throws platform::ConversionError when a position of a drawn entry cannot be read or
 // the document cannot be written; the document is put in place only when it
 // is complete, so a failure leaves an earlier document of that name as it was.
 kml::WrittenDocument ConvertNaviLog(
-    const std::string& logPath, const placement::PlacementSystem& placement = placement::SystemPlacement());
+    const std::string& logPath,
+    const placement::PlacementSystem& placement = placement::SystemPlacement());
 
 }  // namespace lorvane::navilog

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,19 @@
 
 namespace lorvane::nmea {
 
+// Which sentences make the positions of a reading.
+enum class PositionSentences : std::uint8_t {
+  RmcGga,  // RMC and GGA, as receivers write them
+  Gll,     // GLL, with a VTG's speed: for a log that holds no RMC and no GGA
+};
+
+// The date of an RMC sentence that the reading passes over (of a talker not
+// read), and the time of its fix: it dates the epoch of that time.
+struct WaitingDate {
+  std::string Time;
+  CalendarDate Date;
+};
+
 // The sentence being handled, the position being gathered and the counts of
 // what was handed on. It lives for the reading of one log and borrows the two
 // places its results go to, which must outlive it: `Positions` takes every
@@ -22,14 +36,19 @@ namespace lorvane::nmea {
 // once.
 struct ConversionRun {
   ConversionRun(const options::ConversionOptions& options, PositionSink& positions,
-                kml::KmlTarget& waypointsSection) noexcept
-      : Options(options), Positions(positions), WaypointsSection(waypointsSection) {}
+                kml::KmlTarget& waypointsSection,
+                PositionSentences source = PositionSentences::RmcGga) noexcept
+      : Options(options),
+        Positions(positions),
+        WaypointsSection(waypointsSection),
+        Source(source) {}
   ConversionRun(const ConversionRun&) = delete;
   ConversionRun& operator=(const ConversionRun&) = delete;
 
   const options::ConversionOptions& Options;
   PositionSink& Positions;
   kml::KmlTarget& WaypointsSection;
+  const PositionSentences Source;
 
   std::string SentenceText;
   // How many bytes of the log have been read, up to the end of SentenceText.
@@ -50,6 +69,10 @@ struct ConversionRun {
   // Where the time of every RMC and GGA sentence is built; its room is kept
   // from sentence to sentence.
   std::string EpochTime;
+
+  // With TimeStamps: the date of another talker's RMC sentence whose epoch
+  // has not opened yet (see nmea/UnreadRmcDates.h).
+  std::optional<WaitingDate> Waiting;
 
   // With SubSecondPositions: the epochs before Record that are still open,
   // so that a sentence of a fix that comes a few fixes late still joins its

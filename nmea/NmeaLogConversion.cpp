@@ -56,11 +56,12 @@ struct ReadingResult {
 // side and the pipeline live only as long as this call, so that both are
 // done with the writer's parts when it returns.
 ReadingResult ReadLog(platform::InputFile& input, const options::ConversionOptions& options,
-                      NmeaDocumentWriter& writer, const ProgressCallback& progress) {
+                      PositionSentences source, NmeaDocumentWriter& writer,
+                      const ProgressCallback& progress) {
   PositionOutput& positions = writer.Positions();
   PositionPipeline pipeline(
       [&positions](PositionRecord& record) { WritePositionPlacemark(positions, record); });
-  ConversionRun run(options, pipeline, writer.Waypoints());
+  ConversionRun run(options, pipeline, writer.Waypoints(), source);
 
   BlockReader reader(input);
   const std::uint64_t size = input.Size();
@@ -74,13 +75,30 @@ ReadingResult ReadLog(platform::InputFile& input, const options::ConversionOptio
   return {run.WaypointCount, std::move(run.Census)};
 }
 
+// How a log is read: with which options and from which sentences.
+struct Reading {
+  options::ConversionOptions Options;
+  PositionSentences Source = PositionSentences::RmcGga;
+};
+
 // Whether a reading of the GP talker alone found RMC and GGA sentences of
 // other talkers only: the log is then read again with every talker, as the
 // user would have had to ask for.
-bool ReadsAllSystemsInstead(const options::ConversionOptions& reading,
-                            const SentenceCensus& census) noexcept {
-  return !reading.AllSatelliteSystems && !census.ReadPositionSentencesSeen &&
+bool ReadsAllSystemsInstead(const Reading& reading, const SentenceCensus& census) noexcept {
+  return !reading.Options.AllSatelliteSystems && !census.ReadPositionSentencesSeen &&
          !census.OtherTalkerTags.empty();
+}
+
+// Whether a reading of RMC and GGA found none of any talker, but GLL
+// sentences: the log is then read again from them.
+bool ReadsGllInstead(const Reading& reading, const SentenceCensus& census) noexcept {
+  return reading.Source == PositionSentences::RmcGga && !census.PositionSentencesSeen &&
+         census.GllSeen;
+}
+
+// Whether the first reading is dropped for another.
+bool ReadsAgain(const Reading& reading, const SentenceCensus& census) noexcept {
+  return ReadsAllSystemsInstead(reading, census) || ReadsGllInstead(reading, census);
 }
 
 }  // namespace
@@ -93,28 +111,46 @@ NmeaConversion ConvertNmeaLog(const std::string& logPath, const options::Convers
   // pictures. Asked once: a second reading writes to the same place.
   const std::string extension = options.SelfContainedDocument ? ".kmz" : ".kml";
   const std::string documentPath = placement::GetWritableFileName(logPath + extension, placement);
-  const auto convert = [&](const options::ConversionOptions& reading) -> NmeaConversion {
+  const auto convert = [&](const Reading& reading) -> NmeaConversion {
     platform::InputFile input(logPath);
-    NmeaDocumentWriter writer(documentPath, reading, platform::DecimalSeparator(), input.Size(),
-                              logPath);
-    ReadingResult read = ReadLog(input, reading, writer, progress);
-    if (ReadsAllSystemsInstead(reading, read.Census)) {
-      // Dropped uncommitted: the document of the second reading takes its
-      // place, and an earlier document stays until then.
-      NmeaConversion dropped;
-      dropped.Census = std::move(read.Census);
-      return dropped;
+    NmeaDocumentWriter writer(documentPath, reading.Options, platform::DecimalSeparator(),
+                              input.Size(), logPath);
+    ReadingResult read = ReadLog(input, reading.Options, reading.Source, writer, progress);
+    NmeaConversion converted;
+    converted.Census = std::move(read.Census);
+    // Dropped uncommitted: the document of a second reading takes its place,
+    // and a log without positions leaves none. An earlier document stays.
+    if (ReadsAgain(reading, converted.Census) || writer.Positions().PositionCount == 0) {
+      return converted;
     }
-    return {writer.Finish(read.WaypointCount), std::move(read.Census)};
+    converted.PositionsWithFix = writer.Positions().PositionsWithFix;
+    static_cast<kml::WrittenDocument&>(converted) = writer.Finish(read.WaypointCount);
+    return converted;
   };
-  NmeaConversion converted = convert(options);
-  if (!ReadsAllSystemsInstead(options, converted.Census)) return converted;
-  options::ConversionOptions allSystems = options;
-  allSystems.AllSatelliteSystems = true;
-  std::vector<std::string> tags = std::move(converted.Census.OtherTalkerTags);
-  converted = convert(allSystems);
-  converted.Census.OtherTalkerTags = std::move(tags);
-  converted.AllSystemsRead = true;
+  Reading first{options};
+  NmeaConversion converted = convert(first);
+  if (ReadsAllSystemsInstead(first, converted.Census)) {
+    Reading allSystems = first;
+    allSystems.Options.AllSatelliteSystems = true;
+    std::vector<std::string> tags = std::move(converted.Census.OtherTalkerTags);
+    converted = convert(allSystems);
+    converted.Census.OtherTalkerTags = std::move(tags);
+    converted.AllSystemsRead = true;
+  } else if (ReadsGllInstead(first, converted.Census)) {
+    Reading gll = first;
+    gll.Source = PositionSentences::Gll;
+    // GLL sentences of other talkers only are read as RMC and GGA ones
+    // would be: with every talker.
+    const bool allSystems = !options.AllSatelliteSystems && !converted.Census.GpGllSeen;
+    gll.Options.AllSatelliteSystems = options.AllSatelliteSystems || allSystems;
+    std::vector<std::string> tags = std::move(converted.Census.OtherTalkerGllTags);
+    converted = convert(gll);
+    converted.GllRead = true;
+    if (allSystems) {
+      converted.Census.OtherTalkerTags = std::move(tags);
+      converted.AllSystemsRead = true;
+    }
+  }
   return converted;
 }
 

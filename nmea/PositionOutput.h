@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "kml/KmlSection.h"
@@ -37,6 +38,8 @@ struct PositionOutput {
   // With TimeStamps only: the track with time, and where and when the drawn
   // positions lie, for the view over the whole drive.
   std::unique_ptr<TrackWithTime> TimedTrack;
+  // The time of the track's last point.
+  std::optional<Moment> LastTrackMoment;
   DriveSpan Drive;
   // Whether a position placemark, and so its icon, was written.
   bool PositionIconShown = false;
@@ -45,6 +48,8 @@ struct PositionOutput {
   PopupSkyPlot SkyPlot;
 
   std::int32_t PositionCount = 0;
+  // Of them, the positions that had a fix, drawn or not.
+  std::int32_t PositionsWithFix = 0;
   // The position placemarks written: positions without coordinates, and
   // those the options leave out, have none.
   std::int64_t PlacemarksWritten = 0;

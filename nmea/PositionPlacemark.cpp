@@ -298,6 +298,11 @@ void AddToTimedOutput(PositionOutput& output, const PositionRecord& record,
   if (!moment) return;
   output.Drive.AddMoment(*moment, output.TimeStampText);
   if (!onTracks) return;
+  // A replay goes forward only: the track lists each time once, in order.
+  // A position whose sentences came late keeps its placemark and time stamp
+  // but adds no point at or before the track's last time.
+  if (output.LastTrackMoment && *moment <= *output.LastTrackMoment) return;
+  output.LastTrackMoment = *moment;
   std::string& coordinates = output.TrackCoordinates;
   coordinates.clear();
   kml::AppendXmlEscaped(coordinates, record.Longitude);
@@ -325,6 +330,7 @@ void WritePositionPlacemark(PositionOutput& output, PositionRecord& record) {
   ResolveCoordinates(record);
   const CoordinateReading place = ReadCoordinates(record);
   const bool hasFix = place.HasFix;
+  if (hasFix) ++output.PositionsWithFix;
   // No RMC or GGA sentence of that second had coordinates: the position is
   // counted but drawn nowhere, where a point at 0 deg, 0 deg would pull both
   // tracks to the Gulf of Guinea and back.

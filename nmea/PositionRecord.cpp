@@ -15,6 +15,7 @@ void ResetPositionRecord(PositionRecord& record) {
   record.SatellitesInView = "3";
   record.RecordSets.clear();
   record.UsedSetOfThisEpoch = false;
+  record.UsedSystemsOfThisEpoch = 0;
   record.InViewOfSystem.fill(-1);
 }
 

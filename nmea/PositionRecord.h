@@ -22,6 +22,11 @@ struct SatelliteEntry {
   SatelliteSystem System = SatelliteSystem::Gps;
 };
 
+// A system's bit in a set of systems.
+constexpr std::uint16_t SystemBit(SatelliteSystem system) noexcept {
+  return static_cast<std::uint16_t>(1u << static_cast<unsigned>(system));
+}
+
 // How many satellites the table holds: of the GP talker alone, and of every
 // system when all are read.
 inline constexpr std::size_t kSatelliteTableSize = 36;
@@ -58,10 +63,11 @@ struct PositionRecord {
   bool EpochOpen = false;
 
   // When every talker is read: whether a GSA sentence of this epoch has
-  // begun the set of satellites used, and the satellites in view of each
-  // system's latest group of this epoch (-1 for none). Set back with the
-  // epoch.
+  // begun the set of satellites used, the systems whose lists are in that
+  // set (SystemBit), and the satellites in view of each system's latest
+  // group of this epoch (-1 for none). Set back with the epoch.
   bool UsedSetOfThisEpoch = false;
+  std::uint16_t UsedSystemsOfThisEpoch = 0;
   std::array<std::int32_t, kSatelliteSystemCount> InViewOfSystem;
 
   // Carried over from epoch to epoch: a receiver that skips a sentence kind

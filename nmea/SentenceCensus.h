@@ -16,8 +16,14 @@ struct SentenceCensus {
   // talker is read ("$GNRMC", "$GNGGA"), upper-cased, each once, in the
   // order they first came; at most kMaxOtherTalkerTags of them.
   std::vector<std::string> OtherTalkerTags;
-  // Whether an RMC sentence gave a date. Read only for time stamps: a log
-  // without one gets none, and the user is told.
+  // Whether GLL sentences came, of any talker and of the GP talker: a log
+  // without RMC and GGA is read from them. The tags of the other talkers'
+  // ones ("$GNGLL"), as OtherTalkerTags.
+  bool GllSeen = false;
+  bool GpGllSeen = false;
+  std::vector<std::string> OtherTalkerGllTags;
+  // Whether an RMC sentence, of any talker, gave a date. Read only for time
+  // stamps: a log without one gets none, and the user is told.
   bool DateSeen = false;
 
   static constexpr std::size_t kMaxOtherTalkerTags = 8;

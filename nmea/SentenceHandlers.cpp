@@ -11,15 +11,24 @@
 #include "lognumbers/NumberReading.h"
 #include "nmea/EpochTime.h"
 #include "nmea/FieldCutting.h"
+#include "nmea/HandlerSupport.h"
 #include "nmea/NmeaCoordinate.h"
+#include "nmea/UnreadRmcDates.h"
+#include "nmea/UsedSatelliteLists.h"
 #include "nmea/WaypointPlacemark.h"
 #include "platform/AsciiText.h"
 
 namespace lorvane::nmea {
 namespace {
 
+using detail::CommasBeforeChecksum;
+using detail::Keep;
+using detail::NoteRecordSet;
+using detail::SentenceRest;
+using detail::TakeCoordinates;
+using detail::TalkerSystem;
+
 constexpr std::size_t kPassesPerGsv = 4;
-constexpr std::size_t kSlotsPerGsa = 12;
 
 // No sentence, however malformed, ends a conversion: the handlers cut and
 // read their fields with calls that cannot fail, and index the satellite
@@ -29,24 +38,6 @@ static_assert(noexcept(CutField(std::declval<std::string_view&>())));
 static_assert(noexcept(CutIntegerField(std::declval<std::string_view&>())));
 static_assert(noexcept(lognumbers::ParseInteger(std::string_view())));
 static_assert(noexcept(ExtendedSatelliteNumber(SatelliteSystem::Gps, 0)));
-
-// The rest of run.SentenceText as a view that the handler cuts its fields
-// off; when the handler is done, the text loses what was cut, so that the
-// kind tests after it see the same rest as before. Cutting a view costs
-// nothing, where every cut off the text itself moved all that followed.
-class SentenceRest {
- public:
-  explicit SentenceRest(std::string& text) : text_(text), rest_(text) {}
-  ~SentenceRest() { text_.erase(0, static_cast<std::size_t>(rest_.data() - text_.data())); }
-  SentenceRest(const SentenceRest&) = delete;
-  SentenceRest& operator=(const SentenceRest&) = delete;
-
-  std::string_view& View() noexcept { return rest_; }
-
- private:
-  std::string& text_;
-  std::string_view rest_;
-};
 
 // The checksum becomes one more field, so that the last field ends in a
 // comma like the others. Every '*' of the text changes, as before the cut.
@@ -60,22 +51,6 @@ void StarsToCommas(std::string& text) noexcept {
   }
 }
 
-// Whether `text` holds the three letters of `kind` anywhere. The list of
-// kinds is a few entries long: a loop that looks at the first letter alone
-// at most places beats a general search.
-bool Holds(std::string_view text, std::string_view kind) noexcept {
-  const char first = kind[0];
-  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
-    if (text[i] == first && text[i + 1] == kind[1] && text[i + 2] == kind[2]) return true;
-  }
-  return false;
-}
-
-// `kind` has three letters; `entry` is what the list gains.
-void NoteRecordSet(PositionRecord& record, std::string_view kind, std::string_view entry) {
-  if (!Holds(record.RecordSets, kind)) record.RecordSets += entry;
-}
-
 // Whether the rest holds a ',' after at least one character: the test for
 // one more satellite in a $GPGSV sentence.
 bool NextFieldFilled(std::string_view rest) noexcept {
@@ -83,34 +58,6 @@ bool NextFieldFilled(std::string_view rest) noexcept {
     if (rest[i] == ',') return i > 0;
   }
   return false;
-}
-
-// `field` into a record's text. The field views the sentence, never the
-// text itself, so the general assignment's care for overlaps is not needed;
-// the text's room is reused from epoch to epoch.
-void Keep(std::string& text, std::string_view field) {
-  text.resize(field.size());
-  if (!field.empty()) std::memcpy(text.data(), field.data(), field.size());
-}
-
-// Latitude and longitude, each with its hemisphere, as the receiver wrote
-// them; the position's writer turns them into degrees.
-void TakeCoordinates(std::string_view& rest, PositionRecord& record) {
-  Keep(record.Latitude, CutField(rest));
-  Keep(record.LatitudeHemisphere, CutField(rest));
-  Keep(record.Longitude, CutField(rest));
-  Keep(record.LongitudeHemisphere, CutField(rest));
-  record.CoordinatesRaw = true;
-}
-
-// The system of the talker of `sentence` ("$GLGSV,..." gives GLONASS).
-SatelliteSystem TalkerSystem(std::string_view sentence) noexcept {
-  return sentence.size() >= 3 ? SystemOfTalker(sentence[1], sentence[2]) : SatelliteSystem::Other;
-}
-
-// The commas of `sentence` before its checksum: one fewer than its fields.
-std::size_t CommasBeforeChecksum(std::string_view sentence) noexcept {
-  return detail::CountCommas(sentence.substr(0, sentence.find('*')));
 }
 
 // The system that a GSA sentence lists: the one its system id names, when
@@ -178,9 +125,9 @@ void NoteSatellitesInView(PositionRecord& record, SatelliteSystem system, std::s
   kml::AppendInteger(record.SatellitesInView, sum);
 }
 
-}  // namespace
-
-void AdvanceEpoch(ConversionRun& run, std::string_view rest) {
+// The epoch of the time at the front of `rest`: opens the first, finishes
+// the open one when the time differs.
+void OpenEpochOf(ConversionRun& run, std::string_view rest) {
   PositionRecord& record = run.Record;
   // Every RMC and GGA sentence comes here: the text is built in a buffer
   // that keeps its room, and taken only when the epoch changes.
@@ -201,6 +148,13 @@ void AdvanceEpoch(ConversionRun& run, std::string_view rest) {
   HandOverPosition(run);
   ResetPositionRecord(record);
   record.Time.swap(time);
+}
+
+}  // namespace
+
+void AdvanceEpoch(ConversionRun& run, std::string_view rest) {
+  OpenEpochOf(run, rest);
+  TakeWaitingDate(run);
 }
 
 // $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
@@ -303,45 +257,35 @@ void HandleGsv(ConversionRun& run) {
 void HandleGsa(ConversionRun& run) {
   PositionRecord& record = run.Record;
   const bool allSystems = run.Options.AllSatelliteSystems;
-  // Of the GP talker alone every GSA sentence stands for the whole fix. With
-  // every system, each one lists the satellites of one system: the first of
-  // an epoch begins the set and the others add to it.
-  const bool beginsUsedSet = !allSystems || !record.UsedSetOfThisEpoch;
-  if (beginsUsedSet) record.UsedPrnSet.reset();
   const SatelliteSystem system = allSystems ? GsaSystem(run.SentenceText) : SatelliteSystem::Gps;
+  UsedList list;
   {
     SentenceRest sentence(run.SentenceText);
     std::string_view& rest = sentence.View();
     // The fields end at the checksum, whatever comes before it. A sentence
     // cut short without a comma after its last field has that field too.
-    std::string_view fields = rest.substr(0, rest.find('*'));
-    const auto cutSlot = [&fields]() noexcept {
-      const std::size_t comma = fields.find(',');
-      const std::string_view field = fields.substr(0, comma);
-      fields.remove_prefix(comma == std::string_view::npos ? fields.size() : comma + 1);
-      return field;
-    };
+    std::string_view fields = detail::BeforeChecksum(rest);
+    const auto cutSlot = [&fields]() noexcept { return detail::CutFieldBeforeChecksum(fields); };
     cutSlot();  // tag
     cutSlot();  // mode
     cutSlot();  // fix type
-    if (beginsUsedSet) record.SatellitesUsed = 0;
-    record.UsedSetOfThisEpoch = true;
     for (std::size_t slot = 0; slot < kSlotsPerGsa && !fields.empty(); ++slot) {
       // Receivers fill the slots in any order: an empty one is skipped.
       const std::string_view field = cutSlot();
       if (field.empty()) continue;
-      ++record.SatellitesUsed;
       std::int32_t prn = lognumbers::ParseInteger(field).value_or(0);
-      if (allSystems) {
-        prn = ExtendedSatelliteNumber(system, prn);
-        if (prn >= 0 && static_cast<std::size_t>(prn) < kUsedPrnSetSize) {
-          record.UsedPrnSet[static_cast<std::size_t>(prn)] = true;
-        }
-      } else if (prn >= 0 && prn <= 255) {
-        record.UsedPrnSet[static_cast<std::size_t>(prn)] = true;
-      }
+      if (allSystems) prn = ExtendedSatelliteNumber(system, prn);
+      list.Numbers[list.Count++] = prn;
     }
     rest.remove_prefix(static_cast<std::size_t>(fields.data() - rest.data()));
+  }
+  if (allSystems) {
+    AddUsedList(record, system, list);
+  } else {
+    // Of the GP talker alone every GSA sentence stands for the whole fix.
+    record.UsedPrnSet.reset();
+    record.SatellitesUsed = 0;
+    AddUsedNumbers(record, list, 255);
   }
   NoteRecordSet(record, "GSA", "GSA ");
 }

@@ -1,5 +1,6 @@
 // The handlers of the five sentence kinds: $GPRMC, $GPGGA, $GPGSV and
-// $GPGSA, which make up a position, and $GPWPL, a stored waypoint. Each cuts
+// $GPGSA, which make up a position, and $GPWPL, a stored waypoint; and of
+// GLL and VTG, for logs that hold no RMC and no GGA. Each cuts
 // its fields off run.SentenceText (the rest), keeps most values as the texts
 // the receiver wrote, and never fails on a malformed sentence.
 #pragma once
@@ -23,6 +24,14 @@ void HandleRmc(ConversionRun& run);
 void HandleGga(ConversionRun& run);
 void HandleGsv(ConversionRun& run);
 void HandleGsa(ConversionRun& run);
+
+// For a log without RMC and GGA (PositionSentences::Gll), of any talker:
+// a GLL sentence makes the positions as an RMC sentence would, without speed
+// and date; its status V (no fix) leaves the epoch without coordinates. A
+// VTG sentence gives the open epoch its speed. Both change nothing unless
+// they have their fields.
+void HandleGll(ConversionRun& run);
+void HandleVtg(ConversionRun& run);
 
 // Counts the sentence, then writes one waypoint placemark into
 // run.WaypointsSection. Missing fields give an empty name at 0,0.

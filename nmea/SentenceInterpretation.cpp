@@ -8,6 +8,7 @@
 
 #include "nmea/FieldCutting.h"
 #include "nmea/SentenceHandlers.h"
+#include "nmea/UnreadRmcDates.h"
 #include "platform/AsciiText.h"
 
 namespace lorvane::nmea {
@@ -40,6 +41,8 @@ struct SentenceKind {
 
 constexpr std::uint64_t kRmcKey = TagKey("$GPRMC");
 constexpr std::uint64_t kGgaKey = TagKey("$GPGGA");
+constexpr std::uint64_t kGllKey = TagKey("$GPGLL");
+constexpr std::uint64_t kVtgKey = TagKey("$GPVTG");
 
 constexpr SentenceKind kSentenceKinds[] = {
     {TagKey("$GPWPL"), HandleWpl}, {kRmcKey, HandleRmc},          {kGgaKey, HandleGga},
@@ -49,22 +52,9 @@ constexpr SentenceKind kSentenceKinds[] = {
 // The kind in the last three characters of a key.
 constexpr std::uint64_t KindOf(std::uint64_t key) noexcept { return key & 0xFFFFFFu; }
 
-// Notes an RMC or GGA sentence of any talker, and the tag of one that the
-// GP-only reading passes over.
-void NotePositionSentence(SentenceCensus& census, std::string_view sentence, std::uint64_t key,
-                          bool anyTalker) {
-  if (key == kRmcKey || key == kGgaKey) {
-    census.PositionSentencesSeen = true;
-    census.ReadPositionSentencesSeen = true;
-    return;
-  }
-  // Every sentence passes here: most are of other kinds and end at once.
-  if (anyTalker || (KindOf(key) != KindOf(kRmcKey) && KindOf(key) != KindOf(kGgaKey))) return;
-  const std::uint64_t otherKey = AnyTalkerKey(sentence);
-  if (otherKey != kRmcKey && otherKey != kGgaKey) return;
-  census.PositionSentencesSeen = true;
-  std::vector<std::string>& tags = census.OtherTalkerTags;
-  const std::string_view tag = sentence.substr(0, 6);
+// Adds the upper-cased `tag` to `tags` unless it is there or the list is
+// full.
+void NoteTag(std::vector<std::string>& tags, std::string_view tag) {
   if (tags.size() >= SentenceCensus::kMaxOtherTalkerTags ||
       std::any_of(tags.begin(), tags.end(), [tag](const std::string& known) {
         return platform::EqualIgnoringCase(known, tag);
@@ -75,24 +65,71 @@ void NotePositionSentence(SentenceCensus& census, std::string_view sentence, std
   for (char& c : added) c = platform::UpperAscii(c);
 }
 
+// Notes a GLL sentence of any talker.
+void NoteGllSentence(SentenceCensus& census, std::string_view sentence) {
+  census.GllSeen = true;
+  if (SystemOfTalker(sentence[1], sentence[2]) == SatelliteSystem::Gps) {
+    census.GpGllSeen = true;
+  } else {
+    NoteTag(census.OtherTalkerGllTags, sentence.substr(0, 6));
+  }
+}
+
+// Notes an RMC, GGA or GLL sentence of any talker, and the tag of an RMC or
+// GGA one that the GP-only reading passes over; with time stamps, that
+// reading still takes the date of another talker's RMC sentence.
+void NotePositionSentence(ConversionRun& run, std::string_view sentence, std::uint64_t key,
+                          bool anyTalker) {
+  SentenceCensus& census = run.Census;
+  if (key == kRmcKey || key == kGgaKey) {
+    census.PositionSentencesSeen = true;
+    census.ReadPositionSentencesSeen = true;
+    return;
+  }
+  // Every sentence passes here: most are of other kinds and end at once.
+  const std::uint64_t kind = KindOf(key);
+  if (kind == KindOf(kGllKey)) {
+    if (AnyTalkerKey(sentence) == kGllKey) NoteGllSentence(census, sentence);
+    return;
+  }
+  if (anyTalker || (kind != KindOf(kRmcKey) && kind != KindOf(kGgaKey))) return;
+  const std::uint64_t otherKey = AnyTalkerKey(sentence);
+  if (otherKey != kRmcKey && otherKey != kGgaKey) return;
+  census.PositionSentencesSeen = true;
+  NoteTag(census.OtherTalkerTags, sentence.substr(0, 6));
+  if (otherKey == kRmcKey && run.Options.TimeStamps) NoteUnreadRmcDate(run, sentence);
+}
+
+// The sentences of a log read from its GLL sentences, of any talker.
+void InterpretGllReading(ConversionRun& run) {
+  const std::uint64_t key = AnyTalkerKey(run.SentenceText);
+  if (key == kGllKey) {
+    HandleGll(run);
+  } else if (key == kVtgKey) {
+    HandleVtg(run);
+  }
+}
+
 }  // namespace
 
 // All five tests run, in this order, each on what the handlers before it left
 // of the sentence. Only the GP talker is recognised, unless every talker is
-// to be read.
+// to be read; the GLL and VTG sentences of a log read from them are of any
+// talker.
 void InterpretSentence(ConversionRun& run) {
   const bool anyTalker = run.Options.AllSatelliteSystems;
   const auto keyOf = [anyTalker](std::string_view rest) {
     return anyTalker ? AnyTalkerKey(rest) : TagKey(rest);
   };
   std::uint64_t key = keyOf(run.SentenceText);
-  NotePositionSentence(run.Census, run.SentenceText, key, anyTalker);
+  NotePositionSentence(run, run.SentenceText, key, anyTalker);
   for (const SentenceKind& kind : kSentenceKinds) {
     if (key != kind.Key) continue;
     kind.Handle(run);
     // A handler cuts fields off the text, so the key is taken again after it.
     key = keyOf(run.SentenceText);
   }
+  if (run.Source == PositionSentences::Gll) InterpretGllReading(run);
 }
 
 void FinishOpenEpoch(ConversionRun& run) {

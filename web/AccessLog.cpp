@@ -49,10 +49,13 @@ std::string CommonLogLine(const LoggedRequest& request) {
   line += std::to_string(request.Status);
   line += ' ';
   line += request.BodyBytes == 0 ? std::string("-") : std::to_string(request.BodyBytes);
+  if (request.Refused > 0) line += " \"" + std::to_string(request.Refused) + " refused\"";
   return line;
 }
 
 RequestLineParts PartsOfRequestLine(std::string_view received) noexcept {
+  // The empty lines that a client may send before a request are none of it.
+  while (received.starts_with("\r\n")) received.remove_prefix(2);
   std::string_view line = received.substr(0, received.find_first_of("\r\n"));
   RequestLineParts parts;
   const auto cut = [&line] {
@@ -74,6 +77,33 @@ void WriteAccessLogLine(const LoggedRequest& request) {
   const std::lock_guard lock(writing);
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
+}
+
+std::optional<std::size_t> RefusalCounts::Refused(const std::string& client,
+                                                  Clock::time_point now) {
+  const auto [found, isNew] = clients_.try_emplace(client);
+  Client& counts = found->second;
+  ++counts.counted;
+  if (!isNew && now - counts.lastLine < kLineEvery) return std::nullopt;
+  counts.lastLine = now;
+  return std::exchange(counts.counted, 0);
+}
+
+std::vector<std::pair<std::string, std::size_t>> RefusalCounts::Due(Clock::time_point now) {
+  std::vector<std::pair<std::string, std::size_t>> due;
+  for (auto client = clients_.begin(); client != clients_.end();) {
+    Client& counts = client->second;
+    if (now - counts.lastLine < kLineEvery) {
+      ++client;
+    } else if (counts.counted > 0) {
+      due.emplace_back(client->first, std::exchange(counts.counted, 0));
+      counts.lastLine = now;
+      ++client;
+    } else {
+      client = clients_.erase(client);
+    }
+  }
+  return due;
 }
 
 }  // namespace lorvane::web

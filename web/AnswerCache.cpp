@@ -1,18 +1,29 @@
 #include "web/AnswerCache.h"
 
+#include <utility>
+
 namespace lorvane::web {
 namespace {
 
-// A list node, an index node, the answer and its shared count: about this
-// much besides the texts.
-constexpr std::size_t kEntryBookkeepingBytes = 256;
+// What the allocator adds to each block it hands out (its size word and
+// rounding), on a 64-bit system.
+constexpr std::size_t kAllocationBytes = 16;
 
 }  // namespace
 
 AnswerCache::AnswerCache(std::size_t maxBytes) : maxBytes_(maxBytes) {}
 
+// The blocks of an entry: its list node, its index node and the index's
+// bucket, the answer with its shared count, and the texts of the key, the
+// body and the tag, each as large as what holds it, not just its letters.
 std::size_t AnswerCache::EntryBytes(std::string_view key, const Answer& answer) noexcept {
-  return kEntryBookkeepingBytes + key.size() + answer.Body.size() + answer.ETag.size();
+  constexpr std::size_t kListNode = sizeof(Entry) + 2 * sizeof(void*);
+  constexpr std::size_t kIndexNode =
+      sizeof(std::pair<const std::string_view, Order::iterator>) + 3 * sizeof(void*);
+  constexpr std::size_t kSharedAnswer = sizeof(Answer) + 2 * sizeof(long);
+  constexpr std::size_t kBlocks = 6;  // node, node, answer, key, body, tag
+  return kListNode + kIndexNode + kSharedAnswer + kBlocks * kAllocationBytes + key.size() +
+         answer.Body.capacity() + answer.ETag.capacity();
 }
 
 std::shared_ptr<const Answer> AnswerCache::Find(std::string_view key) {

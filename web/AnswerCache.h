@@ -29,8 +29,9 @@ class AnswerCache {
   // larger than the whole cache.
   void Keep(std::string key, std::shared_ptr<const Answer> answer);
 
-  // What an entry costs: its key, body and tag, and the bookkeeping around
-  // them, so that many small entries are bounded as well as a few large ones.
+  // What an entry costs: its key, body and tag as allocated, and the
+  // bookkeeping around them, so that many small entries are bounded as well
+  // as a few large ones and the figure is what the entry holds of memory.
   static std::size_t EntryBytes(std::string_view key, const Answer& answer) noexcept;
 
   std::size_t Entries() const;

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "lorvane/WebAddresses.h"
+#include "platform/AllocatorMemory.h"
 #include "platform/FileLimit.h"
 #include "platform/SocketActivation.h"
 #include "platform/StopRequests.h"
@@ -41,6 +43,12 @@ constexpr auto kStopCheck = 20ms;
 // A server out of descriptors or memory waits this long before it accepts
 // again, rather than spin on a queue of connections it cannot take.
 constexpr auto kAcceptPause = 100ms;
+// A server whose replaced connections have not closed yet waits this long
+// for them before it accepts again.
+constexpr auto kReplacedPause = 1ms;
+// How often the memory that the connections and drawings freed is handed
+// back to the system.
+constexpr auto kReturnMemoryEvery = 1s;
 
 bool IsExhaustion(const error_code& error) {
   return error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
@@ -65,6 +73,7 @@ class Listener {
         acceptor_(strand_),
         pause_(strand_),
         stopCheck_(strand_),
+        refusalLines_(strand_),
         services_(services) {}
 
   // Listens on the first of `endpoints` that can be bound; the error of the
@@ -122,6 +131,13 @@ class Listener {
 
  private:
   void Accept() {
+    if (!services_.limits.MayAdmit()) {
+      pause_.expires_after(kReplacedPause);
+      pause_.async_wait([this](const error_code& waited) {
+        if (!waited && !stopping_) Accept();
+      });
+      return;
+    }
     acceptor_.async_accept(asio::make_strand(io_),
                            [this](const error_code& error, tcp::socket socket) {
                              OnAccept(error, std::move(socket));
@@ -151,16 +167,49 @@ class Listener {
   }
 
   void Admit(tcp::socket socket, std::string client) {
-    if (services_.limits.Admit(client) != ConnectionLimits::Admission::Admitted) {
+    const ConnectionLimits::Admission admission = services_.limits.Admit(client);
+    if (admission.verdict != ConnectionLimits::Verdict::Admitted) {
       // Closed at once (the socket goes with this scope), and logged so
       // that a watcher of the log can tell who keeps trying.
-      if (services_.logRequests)
-        WriteAccessLogLine({client, std::time(nullptr), {}, {}, {}, 429, 0});
+      LogRefusal(client);
       return;
     }
-    auto session = std::make_shared<HttpSession>(std::move(socket), std::move(client), services_);
-    services_.sessions.Add(session);
+    if (admission.replaced) {
+      if (const auto replaced = services_.sessions.Find(*admission.replaced)) replaced->GiveWay();
+    }
+    auto session = std::make_shared<HttpSession>(std::move(socket), std::move(client),
+                                                 admission.connection, services_);
+    services_.sessions.Add(admission.connection, session);
     session->Start();
+  }
+
+  // A line now, or the refusals counted for a line a second after the
+  // client's last one: a client that reconnects in a loop cannot flood the
+  // log.
+  void LogRefusal(const std::string& client) {
+    if (!services_.logRequests) return;
+    if (const auto count = refusals_.Refused(client, std::chrono::steady_clock::now()))
+      WriteRefusalLine(client, *count);
+    if (!refusalLinesDue_) WriteRefusalLinesLater();
+  }
+
+  void WriteRefusalLinesLater() {
+    refusalLinesDue_ = true;
+    refusalLines_.expires_after(RefusalCounts::kLineEvery);
+    refusalLines_.async_wait([this](const error_code& error) {
+      refusalLinesDue_ = false;
+      if (error || stopping_) return;
+      WriteDueRefusalLines(std::chrono::steady_clock::now());
+      if (refusals_.Remembers()) WriteRefusalLinesLater();
+    });
+  }
+
+  void WriteDueRefusalLines(std::chrono::steady_clock::time_point now) {
+    for (const auto& [client, count] : refusals_.Due(now)) WriteRefusalLine(client, count);
+  }
+
+  static void WriteRefusalLine(const std::string& client, std::size_t count) {
+    WriteAccessLogLine({client, std::time(nullptr), {}, {}, {}, 429, 0, count});
   }
 
   void Stop() {
@@ -169,6 +218,9 @@ class Listener {
     error_code ignored;
     acceptor_.close(ignored);
     pause_.cancel();
+    refusalLines_.cancel();
+    // The refusals counted since their clients' last lines are logged too.
+    WriteDueRefusalLines(std::chrono::steady_clock::now() + RefusalCounts::kLineEvery);
     for (const auto& session : services_.sessions.Open()) session->Stop();
     stopBy_ = std::chrono::steady_clock::now() + kStopGrace;
     WaitForSessions();
@@ -192,10 +244,41 @@ class Listener {
   tcp::acceptor acceptor_;
   asio::steady_timer pause_;
   asio::steady_timer stopCheck_;
+  asio::steady_timer refusalLines_;
+  bool refusalLinesDue_ = false;
+  RefusalCounts refusals_;
   SessionServices& services_;
   bool stopping_ = false;
   bool socketLost_ = false;
   std::chrono::steady_clock::time_point stopBy_;
+};
+
+// Hands the memory that the connections and drawings freed back to the
+// system now and then, on a drawing thread (it takes a millisecond or so),
+// so that the server's resident memory follows what it holds, the picture
+// cache above all, rather than the most it ever held.
+class FreeMemoryReturner {
+ public:
+  FreeMemoryReturner(asio::io_context& io, asio::thread_pool& drawing)
+      : strand_(asio::make_strand(io)), timer_(strand_), drawing_(drawing) {}
+
+  void Start() {
+    asio::post(strand_, [this] { ReturnLater(); });
+  }
+
+ private:
+  void ReturnLater() {
+    timer_.expires_after(kReturnMemoryEvery);
+    timer_.async_wait([this](const error_code& error) {
+      if (error) return;
+      asio::post(drawing_, [] { platform::ReturnFreeMemory(); });
+      ReturnLater();
+    });
+  }
+
+  asio::strand<asio::io_context::executor_type> strand_;
+  asio::steady_timer timer_;
+  asio::thread_pool& drawing_;
 };
 
 // Runs the server's queue on this thread until it stops. A step that throws
@@ -209,6 +292,19 @@ void RunUntilStopped(asio::io_context& io) {
       std::cerr << "lorvane-web: a connection failed: " << error.what() << std::endl;
     }
   }
+}
+
+// The names of this site in an absolute-form request target: this
+// machine's name for itself, the address it listens on, and the hosts of the
+// addresses that the documents link to (a public name when the site is
+// hosted for others). The address that a connection reached is added by its
+// session.
+std::vector<std::string> OwnHosts(const ServerCommandLine& command) {
+  std::vector<std::string> hosts{"localhost", command.Address};
+  for (const std::string_view address : {kWebBaseUrl, kMapLayerServiceUrl, kHomepageUrl}) {
+    if (const auto host = HostOfAbsoluteUri(address)) hosts.emplace_back(*host);
+  }
+  return hosts;
 }
 
 std::string ListenAddressText(const ServerCommandLine& command, int port) {
@@ -270,10 +366,14 @@ bool StartListening(Listener& listener, asio::io_context& io, const Site& site,
 }  // namespace
 
 int ServeSite(Site& site, const ServerCommandLine& command) {
+  // Before any thread starts: pictures drawn on one thread and freed on
+  // another would otherwise leave each drawing thread's pool full of holes
+  // (tens of mebibytes above the cache after minutes of new pictures).
+  platform::ShareOneAllocatorPool();
   const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
   // Thousands of connections need thousands of descriptors.
   ConnectionLimits limits(command.PerClientConnections,
-                          ConnectionsInAllUnder(platform::RaiseOpenFileLimit()));
+                          ConnectionsInAllUnder(platform::RaiseOpenFileLimit(), command.Connections));
   SessionRegistry sessions;
   // Declared after what the sessions share, so that sessions still queued in
   // it when it goes find all of that alive.
@@ -281,7 +381,7 @@ int ServeSite(Site& site, const ServerCommandLine& command) {
   // Drawing takes a processor for a fraction of a millisecond: more
   // drawings at once than there are processors finish no sooner.
   asio::thread_pool drawing(processors);
-  SessionServices services{site, drawing, limits, sessions, !command.Quiet};
+  SessionServices services{site, drawing, limits, sessions, !command.Quiet, OwnHosts(command)};
   Listener listener(io, services);
   // Watched from here on, so that a request while the server binds its port
   // stops it too: the stop waits in the queue until the server runs.
@@ -290,6 +390,8 @@ int ServeSite(Site& site, const ServerCommandLine& command) {
       [&listener](platform::StopRequest) { listener.RequestStop(); });
   if (!StartListening(listener, io, site, command)) return 1;
   listener.Start();
+  FreeMemoryReturner memory(io, drawing);
+  memory.Start();
 
   std::vector<std::thread> threads;
   for (unsigned i = 1; i < processors; ++i) threads.emplace_back([&io] { RunUntilStopped(io); });

@@ -69,14 +69,20 @@ std::array<char, 16 * 1024>& ReadSpace() {
 
 }  // namespace
 
-void SessionRegistry::Add(const std::shared_ptr<HttpSession>& session) {
+void SessionRegistry::Add(Connection connection, const std::shared_ptr<HttpSession>& session) {
   const std::lock_guard lock(mutex_);
-  sessions_.emplace(session.get(), session);
+  sessions_.emplace(connection, session);
 }
 
-void SessionRegistry::Remove(const HttpSession* session) noexcept {
+void SessionRegistry::Remove(Connection connection) noexcept {
   const std::lock_guard lock(mutex_);
-  sessions_.erase(session);
+  sessions_.erase(connection);
+}
+
+std::shared_ptr<HttpSession> SessionRegistry::Find(Connection connection) const {
+  const std::lock_guard lock(mutex_);
+  const auto found = sessions_.find(connection);
+  return found == sessions_.end() ? nullptr : found->second.lock();
 }
 
 std::vector<std::shared_ptr<HttpSession>> SessionRegistry::Open() const {
@@ -95,15 +101,16 @@ bool SessionRegistry::Empty() const {
 }
 
 HttpSession::HttpSession(asio::ip::tcp::socket socket, std::string client,
-                         SessionServices& services)
+                         ConnectionLimits::Connection connection, SessionServices& services)
     : socket_(std::move(socket)),
       timer_(socket_.get_executor()),
       client_(std::move(client)),
+      connection_(connection),
       services_(services) {}
 
 HttpSession::~HttpSession() {
-  services_.sessions.Remove(this);
-  services_.limits.Release(client_);
+  services_.sessions.Remove(connection_);
+  services_.limits.Release(connection_);
 }
 
 void HttpSession::Start() {
@@ -121,24 +128,40 @@ void HttpSession::Start() {
 void HttpSession::Stop() {
   asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
     self->stopping_ = true;
-    switch (self->phase_) {
-      case Phase::Waiting:
-        if (self->answered_ == 0) self->LogUnfinishedRequest(503);
-        self->Close();
-        break;
-      case Phase::Reading:
-        self->LogUnfinishedRequest(503);
-        self->Close();
-        break;
-      case Phase::Closing:
-        self->Close();
-        break;
-      case Phase::Answering:
-      case Phase::Writing:
-      case Phase::Closed:
-        break;
-    }
+    self->CloseUnlessAnswering(503);
   });
+}
+
+void HttpSession::GiveWay() {
+  asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
+    // A request that was still awaited is logged as one whose time ran out.
+    if (!self->CloseUnlessAnswering(408)) self->keepAlive_ = false;
+  });
+}
+
+// Closes a connection that waits for or reads a request, logging a request
+// begun (or a new connection's first) with `unfinishedStatus`, and one that
+// drops what follows its last answer. False for one that is being answered.
+bool HttpSession::CloseUnlessAnswering(int unfinishedStatus) {
+  switch (phase_) {
+    case Phase::Waiting:
+      if (answered_ == 0) LogUnfinishedRequest(unfinishedStatus);
+      Close();
+      return true;
+    case Phase::Reading:
+      LogUnfinishedRequest(unfinishedStatus);
+      Close();
+      return true;
+    case Phase::Closing:
+      Close();
+      return true;
+    case Phase::Closed:
+      return true;
+    case Phase::Answering:
+    case Phase::Writing:
+      break;
+  }
+  return false;
 }
 
 // Waits until bytes (or the end) can be read without holding a buffer.
@@ -174,8 +197,12 @@ void HttpSession::OnReadable(const error_code& error) {
   received_.append(space.data(), count);
   if (phase_ == Phase::Waiting) {
     phase_ = Phase::Reading;
-    // On a kept connection the head's time starts with its first byte.
-    if (answered_ > 0) SetDeadline(kRequestTime);
+    // On a kept connection the head's time starts with its first byte; a
+    // new one's started when it was admitted.
+    if (answered_ > 0) {
+      SetDeadline(kRequestTime);
+      services_.limits.ReadsHead(connection_);
+    }
   }
   ReadHeads();
 }
@@ -193,7 +220,8 @@ void HttpSession::ReadHeads() {
       break;
   }
   const std::size_t length = rules_.HeadLength();
-  const std::string head = received_.substr(0, length);
+  const std::size_t start = rules_.RequestLineStart();
+  const std::string head = received_.substr(start, length - start);
   received_.erase(0, length);
   rules_ = RequestHeadRules();
   AnswerHead(head);
@@ -201,6 +229,7 @@ void HttpSession::ReadHeads() {
 
 void HttpSession::AnswerHead(std::string_view head) {
   phase_ = Phase::Answering;
+  services_.limits.Answers(connection_);
   ClearDeadline();
   const RequestLineParts parts = PartsOfRequestLine(head);
   method_ = parts.Method;
@@ -239,16 +268,25 @@ void HttpSession::AnswerHead(std::string_view head) {
     return;
   }
 
+  // An absolute-form target ("http://host/x") names the site by its host,
+  // whatever the Host line says.
+  std::optional<std::string> target =
+      target_.starts_with('/') ? target_ : OriginFormTarget(target_, OwnHosts());
+  if (!target) {
+    Refuse(400, "This site serves its own addresses only; it is no proxy.");
+    return;
+  }
+
   head_ = method_ == "HEAD";
   keepAlive_ = request.keep_alive() && answered_ + 1 < kRequestsPerConnection;
   const auto ifNoneMatch = request.find(http::field::if_none_match);
   ifNoneMatch_ = ifNoneMatch == request.end() ? std::string() : std::string(ifNoneMatch->value());
-  if (std::optional<Answer> answer = services_.site.RespondWithoutDrawing(target_)) {
+  if (std::optional<Answer> answer = services_.site.RespondWithoutDrawing(*target)) {
     Respond(std::move(*answer));
     return;
   }
   // A picture to draw: on the drawing threads, and back here to be sent.
-  asio::post(services_.drawing, [self = shared_from_this(), target = target_] {
+  asio::post(services_.drawing, [self = shared_from_this(), target = std::move(*target)] {
     Answer answer = self->services_.site.Respond(target);
     asio::post(self->socket_.get_executor(),
                [self, answer = std::move(answer)]() mutable { self->Respond(std::move(answer)); });
@@ -267,6 +305,7 @@ void HttpSession::Refuse(int status, std::string_view reason) {
     version_ = parts.Version;
     allow_ = {};
     phase_ = Phase::Answering;
+    services_.limits.Answers(connection_);
     ClearDeadline();
   }
   received_.clear();
@@ -331,12 +370,14 @@ void HttpSession::OnWritten(const error_code& error) {
   }
   if (received_.empty()) {
     phase_ = Phase::Waiting;
+    services_.limits.Idles(connection_);
     SetDeadline(kIdleTime);
     WaitReadable();
     return;
   }
   // The client sent its next request before this answer (pipelining).
   phase_ = Phase::Reading;
+  services_.limits.ReadsHead(connection_);
   SetDeadline(kRequestTime);
   ReadHeads();
 }
@@ -353,6 +394,7 @@ void HttpSession::CloseAfterAnswer() {
     return;
   }
   phase_ = Phase::Closing;
+  services_.limits.Idles(connection_);
   SetDeadline(kDropTime);
   WaitReadable();
 }
@@ -424,6 +466,20 @@ void HttpSession::OnDeadline() {
   Close();
 }
 
+// The site's own names, and the address that this connection reached (an
+// IPv4 address reached over IPv6 in both forms).
+std::vector<std::string> HttpSession::OwnHosts() const {
+  std::vector<std::string> hosts = services_.ownHosts;
+  error_code unnamed;
+  const asio::ip::address local = socket_.local_endpoint(unnamed).address();
+  if (unnamed) return hosts;
+  hosts.push_back(local.to_string());
+  if (local.is_v6() && local.to_v6().is_v4_mapped()) {
+    hosts.push_back(asio::ip::make_address_v4(asio::ip::v4_mapped, local.to_v6()).to_string());
+  }
+  return hosts;
+}
+
 void HttpSession::LogUnfinishedRequest(int status) {
   if (!services_.logRequests) return;
   const RequestLineParts parts = PartsOfRequestLine(received_);
@@ -439,6 +495,9 @@ void HttpSession::LogAnswer() {
 
 void HttpSession::Close() {
   phase_ = Phase::Closed;
+  // The descriptor is free once the socket closes below, though handlers
+  // still waiting may hold the session a little longer.
+  services_.limits.Release(connection_);
   ClearDeadline();
   // The wait holds the session: it ends now, not at its time.
   ++timerRound_;

@@ -29,17 +29,23 @@ namespace lorvane::web {
 
 class HttpSession;
 
-// The sessions open now, so that a stop reaches every one of them.
+// The sessions open now, by the names that the limits gave their
+// connections, so that a stop reaches every one of them and a connection
+// that gives way to a new one is found.
 class SessionRegistry {
  public:
-  void Add(const std::shared_ptr<HttpSession>& session);
-  void Remove(const HttpSession* session) noexcept;
+  using Connection = ConnectionLimits::Connection;
+
+  void Add(Connection connection, const std::shared_ptr<HttpSession>& session);
+  void Remove(Connection connection) noexcept;
+  // The session of `connection`, or none when it has ended.
+  std::shared_ptr<HttpSession> Find(Connection connection) const;
   std::vector<std::shared_ptr<HttpSession>> Open() const;
   bool Empty() const;
 
  private:
   mutable std::mutex mutex_;
-  std::unordered_map<const HttpSession*, std::weak_ptr<HttpSession>> sessions_;
+  std::unordered_map<Connection, std::weak_ptr<HttpSession>> sessions_;
 };
 
 // What every session of a server shares; all of it outlives the sessions.
@@ -51,14 +57,18 @@ struct SessionServices {
   ConnectionLimits& limits;
   SessionRegistry& sessions;
   bool logRequests = true;
+  // The host names and addresses that name this site in an absolute-form
+  // request target, besides the address that each connection reached.
+  std::vector<std::string> ownHosts;
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
-  // Takes over an admitted connection from `client` (its numeric address),
-  // whose socket runs on a strand of its own; releases it from the limits
-  // and the registry when it ends.
-  HttpSession(boost::asio::ip::tcp::socket socket, std::string client, SessionServices& services);
+  // Takes over the admitted `connection` from `client` (its numeric
+  // address), whose socket runs on a strand of its own; tells the limits
+  // what it does, and releases it from them and the registry when it ends.
+  HttpSession(boost::asio::ip::tcp::socket socket, std::string client,
+              ConnectionLimits::Connection connection, SessionServices& services);
   ~HttpSession();
   HttpSession(const HttpSession&) = delete;
   HttpSession& operator=(const HttpSession&) = delete;
@@ -70,6 +80,11 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   // connection; a connection that waits for or reads a request closes now.
   void Stop();
 
+  // A new connection takes this one's place: closed now when it waits for
+  // or reads a request; one that began to be answered meanwhile closes
+  // after its answer.
+  void GiveWay();
+
  private:
   enum class Phase {
     Waiting,    // for the first byte of a request
@@ -80,6 +95,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     Closed,
   };
 
+  bool CloseUnlessAnswering(int unfinishedStatus);
+  std::vector<std::string> OwnHosts() const;
   void WaitReadable();
   void OnReadable(const boost::system::error_code& error);
   void ReadHeads();
@@ -107,6 +124,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   // began is told apart.
   unsigned timerRound_ = 0;
   const std::string client_;
+  const ConnectionLimits::Connection connection_;
   SessionServices& services_;
   Phase phase_ = Phase::Waiting;
   bool stopping_ = false;

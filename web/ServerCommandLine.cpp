@@ -11,6 +11,7 @@ namespace lorvane::web {
 namespace {
 
 constexpr std::int32_t kMostPerClient = 10000;
+constexpr std::int32_t kMostConnections = 1000000;
 constexpr std::int32_t kMostCacheMegabytes = 65536;
 
 ServerCommandLine Refused(std::string why) {
@@ -91,6 +92,11 @@ ServerCommandLine ReadServerCommandLine(const std::vector<std::string>& argument
       const auto count = text ? ReadCount(*text, 1, kMostPerClient) : std::nullopt;
       if (!count) return Refused("--per-client needs a whole number from 1 to 10000");
       command.PerClientConnections = *count;
+    } else if (argument == "--connections") {
+      const auto text = value();
+      const auto count = text ? ReadCount(*text, 1, kMostConnections) : std::nullopt;
+      if (!count) return Refused("--connections needs a whole number from 1 to 1000000");
+      command.Connections = *count;
     } else if (argument == "--cache-mb") {
       const auto text = value();
       const auto count = text ? ReadCount(*text, 0, kMostCacheMegabytes) : std::nullopt;
@@ -105,7 +111,7 @@ ServerCommandLine ReadServerCommandLine(const std::vector<std::string>& argument
 
 std::string ServerUsageText() {
   return "Usage: lorvane-web [--listen ADDR:PORT] [--tile-host HOST]... [--per-client N]\n"
-         "                   [--cache-mb N] [--quiet] [--help] [--version]\n"
+         "                   [--connections N] [--cache-mb N] [--quiet] [--help] [--version]\n"
          "\n"
          "Serves the web site that Lorvane's documents link to: the position icons,\n"
          "the satellite-view page and its sky plot, the OpenStreetMap layer, and the\n"
@@ -117,8 +123,14 @@ std::string ServerUsageText() {
          "                      to, besides the built-in one; may be given again\n"
          "  --per-client N      connections held at once from one client address\n"
          "                      (default 64); further ones are closed at once\n"
+         "  --connections N     connections held at once in all (default 10000, fewer\n"
+         "                      when the open-file limit is lower); when all are held, a\n"
+         "                      new one takes the place of the one idle longest, else\n"
+         "                      of the slowest request head; only when all are being\n"
+         "                      answered is it closed at once\n"
          "  --cache-mb N        mebibytes of sky-plot pictures kept for repeats\n"
-         "                      (default 64; 0 keeps none)\n"
+         "                      (default 64; 0 keeps none); the server's resident\n"
+         "                      memory stays within this and about 24 MiB more\n"
          "  -q, --quiet         no access log on standard output\n"
          "  -h, --help          this text\n"
          "  --version           the program's version\n"

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   settings.OpenStreetMapSiteUrl = std::string(lorvane::kOpenStreetMapSiteUrl);
   settings.SourceUrl = std::string(lorvane::kSourceUrl);
   settings.Version = std::string(lorvane::kProgramVersion);
+  settings.PictureCacheBytes = command.CacheMegabytes << 20;
   if (!lorvane::platform::FolderExists(settings.FilesFolder)) {
     std::cerr << "lorvane-web: the icons' folder " << settings.FilesFolder
               << " is missing; the icons will not be found\n";

@@ -31,14 +31,14 @@ TEST(LorvaneConvert, ReportsLogsWithoutDataAndLeavesNoDocumentForMissingOnes) {
                             ": Error: No NMEA data found in file.\n" +
                             "  It is a folder, not a file.\n" + empty +
                             ": Error: No NMEA data found in file.\n" + "  The file is empty.\n");
-  // The empty log still gets its (empty) document; the others get none.
-  EXPECT_EQ(folder.Names(),
-            (std::vector<std::string>{"empty.nmea", "empty.nmea.kml", "folder.nmea"}));
+  // None of them gets a document.
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"empty.nmea", "folder.nmea"}));
 }
 
 TEST(LorvaneConvert, ReportsADocumentThatCannotBeWritten) {
   ScopedTempFolder folder;
-  const std::string log = folder.WriteFile("track.nmea", "$GPGGA\r\n");
+  const std::string log = folder.WriteFile(
+      "track.nmea", "$GPRMC,120000.00,A,4807.0380,N,01131.0000,E,10.0,84.4,141226,,,A*54\r\n");
   // A folder in the way of the document: the rename over it fails.
   ASSERT_TRUE(std::filesystem::create_directory(log + ".kml"));
   const auto result = RunProgram(kConverter, {"--defaults", log});
@@ -167,7 +167,7 @@ TEST(LorvaneConvert, TakesLogsThatLookLikeOptionsAfterTheDoubleDash) {
   const auto result = RunProgram(kConverter, {"--defaults", "--", "-odd.nmea"}, folder.Path());
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "-odd.nmea: Error: No NMEA data found in file.\n  The file is empty.\n");
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"-odd.nmea", "-odd.nmea.kml"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"-odd.nmea"}));
 }
 
 }  // namespace

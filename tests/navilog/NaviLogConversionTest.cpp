@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fakes/FakePlacementSystem.h"
+#include "kml/WrittenDocument.h"
 #include "platform/ConversionError.h"
 #include "support/DocumentChecks.h"
 #include "support/TempFolder.h"
@@ -46,7 +47,9 @@ Converted Convert(std::string_view log) {
   const kml::WrittenDocument written = ConvertNaviLog(logPath);
   converted.count = written.Count;
   converted.placemarks = written.Placemarks;
-  converted.document = ReadFileBytes(logPath + ".kml");
+  // A log without entries leaves no document.
+  if (converted.count > 0) converted.document = ReadFileBytes(logPath + ".kml");
+  EXPECT_EQ(folder.Names().size(), converted.count > 0 ? 2u : 1u);
   return converted;
 }
 
@@ -89,9 +92,9 @@ TEST(ConvertNaviLog, ReadsEntriesDrawsMarkedOnesAndEndsWithOneCourse) {
   const std::string p = std::string(kSampleLon) + "," + std::string(kSampleLat) + ",0";
   const std::string zero = "0,0,0";
   const LogCase cases[] = {
-      {"no entry_1", "[entry_2]\ncontext=1\n", 0, {"NaviLog"}, {}},
-      {"no context in entry_1", "[entry_1]\ntime=1\n" + Entry(2, "1"), 0, {"NaviLog"}, {}},
-      {"context XXX ends the log", Entry(1, "XXX") + Entry(2, "1"), 0, {"NaviLog"}, {}},
+      {"no entry_1", "[entry_2]\ncontext=1\n", 0, {}, {}},
+      {"no context in entry_1", "[entry_1]\ntime=1\n" + Entry(2, "1"), 0, {}, {}},
+      {"context XXX ends the log", Entry(1, "XXX") + Entry(2, "1"), 0, {}, {}},
       {"a gap at entry_2",
        Entry(1, "1") + Entry(3, "1"),
        1,
@@ -140,21 +143,24 @@ TEST(ConvertNaviLog, ReadsEntriesDrawsMarkedOnesAndEndsWithOneCourse) {
     EXPECT_EQ(converted.placemarks,
               static_cast<std::int64_t>(
                   Between(converted.document, "<Placemark>", "</Placemark>").size()));
+    if (c.count == 0) continue;
     EXPECT_TRUE(converted.document.starts_with(kHead));
     EXPECT_TRUE(converted.document.ends_with(kTail));
     EXPECT_EQ(XmlProblem(converted.document), "");
   }
 }
 
-TEST(ConvertNaviLog, AnEmptyOrMissingLogGivesTheBareDocument) {
-  const std::string bare = std::string(kHead) + std::string(kTail);
-  EXPECT_EQ(Convert("").document, bare);
-  EXPECT_EQ(Convert("[header]\nversion=3\n").document, bare);
+// A log without entries fails: it leaves no document.
+TEST(ConvertNaviLog, AnEmptyOrMissingLogLeavesNoDocument) {
+  EXPECT_EQ(Convert("").count, 0);
+  EXPECT_EQ(Convert("[header]\nversion=3\n").count, 0);
 
   ScopedTempFolder folder;
   const std::string logPath = folder.Path() + "missing.navi.log";
-  EXPECT_EQ(ConvertNaviLog(logPath).Count, 0);
-  EXPECT_EQ(ReadFileBytes(logPath + ".kml"), bare);
+  const kml::WrittenDocument written = ConvertNaviLog(logPath);
+  EXPECT_EQ(written.Count, 0);
+  EXPECT_EQ(written.Path, "");
+  EXPECT_TRUE(folder.Names().empty());
 }
 
 TEST(ConvertNaviLog, DrawsEachEntryInItsOwnFolderAndTheCourseOnceAfterTheLast) {
@@ -257,12 +263,19 @@ TEST(ConvertNaviLog, AnUnreadablePositionStopsAndKeepsTheEarlierDocument) {
   }
 }
 
-TEST(ConvertNaviLog, ReplacesAnEarlierDocument) {
+TEST(ConvertNaviLog, ReplacesAnEarlierDocumentUnlessItFails) {
   ScopedTempFolder folder;
-  folder.WriteFile("drive.navi.log.kml", "earlier document, longer than the new one will be");
+  const std::string earlier = "earlier document, longer than the new one will be";
+  folder.WriteFile("drive.navi.log.kml", earlier);
   const std::string logPath = folder.WriteFile("drive.navi.log", "");
   EXPECT_EQ(ConvertNaviLog(logPath).Count, 0);
-  EXPECT_EQ(ReadFileBytes(logPath + ".kml"), std::string(kHead) + std::string(kTail));
+  EXPECT_EQ(ReadFileBytes(logPath + ".kml"), earlier);
+
+  folder.WriteFile("drive.navi.log", "[entry_1]\ncontext=0\n");
+  EXPECT_EQ(ConvertNaviLog(logPath).Count, 1);
+  const std::string document = ReadFileBytes(logPath + ".kml");
+  EXPECT_TRUE(document.starts_with(kHead));
+  EXPECT_EQ(Names(document), (std::vector<std::string>{"NaviLog", "Verlauf"}));
 }
 
 TEST(ConvertNaviLog, WritesWherePlacementSays) {

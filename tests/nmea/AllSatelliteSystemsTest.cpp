@@ -316,5 +316,83 @@ TEST(AllSatelliteSystems, TheMixedTalkerLogTakesItsSpeedFromGnrmc) {
   }
 }
 
+// The lists of satellites used that the GSA sentences of one second give
+// when a receiver is faster than 1 Hz, or uses more than twelve satellites
+// of one system.
+struct UsedSetCase {
+  std::string_view name;
+  std::vector<std::string_view> sentences;
+  std::int32_t used;
+  std::set<int> prns;
+};
+
+const std::vector<UsedSetCase> kUsedSetCases = {
+    {"four fixes in one second, GPS and GLONASS each with a system id",
+     {"$GNGSA,A,3,13,16,21,,,,,,,,,,1.05,0.64,0.83,1*03",
+      "$GNGSA,A,3,82,66,,,,,,,,,,,1.05,0.64,0.83,2*0C",
+      "$GNGSA,A,3,13,16,21,,,,,,,,,,1.05,0.64,0.83,1*03",
+      "$GNGSA,A,3,82,66,,,,,,,,,,,1.05,0.64,0.83,2*0C",
+      "$GNGSA,A,3,13,16,21,,,,,,,,,,1.05,0.64,0.83,1*03",
+      "$GNGSA,A,3,82,66,,,,,,,,,,,1.05,0.64,0.83,2*0C",
+      "$GNGSA,A,3,13,16,,,,,,,,,,,1.05,0.64,0.83,1*03",
+      "$GNGSA,A,3,82,,,,,,,,,,,,1.05,0.64,0.83,2*0C"},
+     3,
+     {13, 16, 82}},
+    {"two fixes of $GN lists without system ids, GLONASS told by its numbers",
+     {"$GNGSA,A,3,03,19,27,13,,,,,,,,,2.75,2.56,1.00*10",
+      "$GNGSA,A,3,88,87,,,,,,,,,,,2.75,2.56,1.00*13",
+      "$GNGSA,A,3,03,19,27,,,,,,,,,,2.75,2.56,1.00*10",
+      "$GNGSA,A,3,88,,,,,,,,,,,,2.75,2.56,1.00*13"},
+     4,
+     {3, 19, 27, 88}},
+    {"talkers of their own, two fixes",
+     {"$GPGSA,A,3,05,07,,,,,,,,,,,1.9,1.0,1.6*3E", "$GLGSA,A,3,66,,,,,,,,,,,,1.9,1.0,1.6*21",
+      "$GPGSA,A,3,05,07,09,,,,,,,,,,1.9,1.0,1.6*3E", "$GLGSA,A,3,66,75,,,,,,,,,,,1.9,1.0,1.6*21"},
+     5,
+     {5, 7, 9, 66, 75}},
+    {"the rest of a list longer than twelve slots adds to it",
+     {"$GPGSA,A,3,01,02,03,04,05,06,07,08,09,10,11,12,1.2,0.7,1.0*3E",
+      "$GPGSA,A,3,14,15,,,,,,,,,,,1.2,0.7,1.0*3E"},
+     14,
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15}},
+    {"an empty $GN list adds nothing",
+     {"$GNGSA,A,3,03,19,,,,,,,,,,,2.75,2.56,1.00*10", "$GNGSA,A,3,,,,,,,,,,,,,2.75,2.56,1.00*10"},
+     2,
+     {3, 19}},
+    {"an empty list of a system that listed before is a new fix without it",
+     {"$GPGSA,A,3,13,16,,,,,,,,,,,1.9,1.0,1.6*3E", "$GLGSA,A,3,66,,,,,,,,,,,,1.9,1.0,1.6*21",
+      "$GPGSA,A,1,,,,,,,,,,,,,,,*1E"},
+     0,
+     {}},
+};
+
+TEST(AllSatelliteSystems, TheListsOfSeveralFixesInOneSecondNeverAddUp) {
+  for (const auto& c : kUsedSetCases) {
+    SCOPED_TRACE(c.name);
+    AllSystemsRun r;
+    r.Feed({"$GNGGA,101500.00,4552.65549,S,17030.00749,E,1,12,0.64,41.4,M,3.6,M,,*5C"});
+    r.Feed(c.sentences);
+    EXPECT_EQ(r.run.Record.SatellitesUsed, c.used);
+    EXPECT_EQ(r.UsedPrns(), c.prns);
+  }
+}
+
+// Of the GP talker alone every GSA sentence stands for the whole fix, as
+// always: the last one of the second counts.
+TEST(AllSatelliteSystems, OffEveryGsaSentenceReplacesTheSet) {
+  options::ConversionOptions options;
+  fakes::RecordingPositions positions;
+  fakes::RecordingTarget waypoints;
+  ConversionRun run(options, positions, waypoints);
+  for (const std::string_view sentence :
+       {"$GPGSA,A,3,01,02,03,04,05,06,07,08,09,10,11,12,1.2,0.7,1.0*3E",
+        "$GPGSA,A,3,14,15,,,,,,,,,,,1.2,0.7,1.0*3E"}) {
+    run.SentenceText = sentence;
+    InterpretSentence(run);
+  }
+  EXPECT_EQ(run.Record.SatellitesUsed, 2);
+  EXPECT_EQ(run.Record.UsedPrnSet.count(), 2u);
+}
+
 }  // namespace
 }  // namespace lorvane::nmea

@@ -57,7 +57,8 @@ TEST(ConvertNmeaLog, MissingLogOrFolderCreatesNothingAndReportsNothing) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"logs.nmea"});
 }
 
-TEST(ConvertNmeaLog, EmptyAndOneByteLogsGiveTheBareFrame) {
+// A log without positions fails: it leaves no document.
+TEST(ConvertNmeaLog, EmptyAndOneByteLogsLeaveNoDocument) {
   for (const std::string_view log : {std::string_view(""), std::string_view("$")}) {
     SCOPED_TRACE(log);
     ScopedTempFolder folder;
@@ -65,10 +66,7 @@ TEST(ConvertNmeaLog, EmptyAndOneByteLogsGiveTheBareFrame) {
     const RecordedRun run = Convert(logPath);
     EXPECT_EQ(run.count, 0);
     EXPECT_TRUE(run.progress.empty());
-    const std::string document = ReadFileBytes(logPath + ".kml");
-    EXPECT_TRUE(support::SameDocument(document, ExpectedDocument("empty-log.kml.expected")));
-    EXPECT_EQ(XmlProblem(document), "");
-    EXPECT_EQ(document.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"track.nmea"});
   }
 }
 
@@ -97,9 +95,12 @@ TEST(ConvertNmeaLog, ReportsOneProgressTextPerSentenceOfARealLog) {
   EXPECT_EQ(run.count, 1);
 }
 
+constexpr std::string_view kOnePosition =
+    "$GPRMC,120000.00,A,4807.0380,N,01131.0000,E,10.0,84.4,141226,,,A*54\r\n";
+
 TEST(ConvertNmeaLog, FrameFollowsTheOptions) {
   ScopedTempFolder folder;
-  const std::string logPath = folder.WriteFile("track.nmea", "");
+  const std::string logPath = folder.WriteFile("track.nmea", kOnePosition);
   options::ConversionOptions options;
   options.DisplayOpenStreetMapLayer = true;
   options.HeightRepresentsVelocity = false;
@@ -117,7 +118,7 @@ TEST(ConvertNmeaLog, FrameFollowsTheOptions) {
 TEST(ConvertNmeaLog, WritesIntoTheFolderThatPlacementChooses) {
   ScopedTempFolder logFolder;
   ScopedTempFolder tempFolder;
-  const std::string logPath = logFolder.WriteFile("track.nmea", "");
+  const std::string logPath = logFolder.WriteFile("track.nmea", kOnePosition);
   fakes::FakePlacementSystem placement;
   placement.TempFolderValue = tempFolder.Path();
   placement.ProbeSucceeds = false;

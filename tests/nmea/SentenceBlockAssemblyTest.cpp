@@ -104,6 +104,9 @@ TEST(AssembleSentenceBlocks, CutsLikeTheByteRulesAtEveryBlockSize) {
       "xyz$A\n",
       "$A \"b\" !\n",
       "$A,1$",
+      "$GPRMC,1*6A\r\n!AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0*26\r\n$GPGGA,2*47\r\n",
+      "NMEA,$GPRMC,1*6A,1700000000000\nNMEA,$GPGGA,2*47,1700000000001\n",
+      "$A*\t6#A,x\n$B**1,y\r$C*6\r\n$D,1\rE*12\n",
       "$GPGSV,3,1,12,03,66,315,26,05,27,285,37,07,53,163,43,08,39,060,43*72\r\n"
       "$GPGSA,A,3,05,07,08,11,12,15,17,19,20,23,25,,2.8,2.2,2.5*38\r\n#comment\r\n",
   };
@@ -119,7 +122,7 @@ TEST(AssembleSentenceBlocks, CutsLikeTheByteRulesAtEveryBlockSize) {
 TEST(AssembleSentenceBlocks, CutsRandomBytesLikeTheByteRules) {
   // Bytes drawn mostly from the ones that matter: '$', '#', line ends, high
   // bytes, and runs long enough to cross the eight-byte steps.
-  const std::string alphabet = std::string("$$$##\r\n\t\x01\x7f\x80\xff,*GPRMCabc012 ", 24);
+  const std::string alphabet = std::string("$$$##\r\n\t\x01\x7f\x80\xff,**GPRMCabc012 ", 25);
   std::mt19937 random(20240601);
   for (int round = 0; round < 400; ++round) {
     std::string log;

@@ -34,6 +34,11 @@ std::string Rmc(std::string_view time, std::string_view date) {
          std::string(date) + ",003.1,W*6A";
 }
 
+// An RMC sentence of the GN talker, which the GP-only reading passes over.
+std::string GnRmc(std::string_view time, std::string_view date) {
+  return "$GN" + Rmc(time, date).substr(3);
+}
+
 std::string Gga(std::string_view time) {
   return "$GPGGA," + std::string(time) + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
 }
@@ -104,6 +109,22 @@ TEST(TimeStamps, EachPositionHasTheDateOfItsRmcSentenceOrTheOneBefore) {
        {Rmc("246000", "141226"), Rmc("120000", "141226")},
        {"", "2026-12-14T12:00:00Z"},
        true},
+      {"the dates of another talker's RMC after each GGA",
+       {Gga("081412"), GnRmc("081412", "260514"), Gga("081413"), GnRmc("081413", "260514")},
+       {"2014-05-26T08:14:12Z", "2014-05-26T08:14:13Z"},
+       true},
+      {"another talker's RMC before its GGA, and one without a GGA of its time",
+       {GnRmc("081412", "260514"), Gga("081412"), GnRmc("081415", "270514"), Gga("081413")},
+       {"2014-05-26T08:14:12Z", "2014-05-26T08:14:13Z"},
+       true},
+      {"another talker's dates across midnight, after the GGA",
+       {Gga("235959"), GnRmc("235959", "141226"), Gga("000000"), GnRmc("000000", "151226")},
+       {"2026-12-14T23:59:59Z", "2026-12-15T00:00:00Z"},
+       true},
+      {"another talker's dates across midnight, before the GGA",
+       {GnRmc("235959", "141226"), Gga("235959"), GnRmc("000000", "151226"), Gga("000000")},
+       {"2026-12-14T23:59:59Z", "2026-12-15T00:00:00Z"},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,14 +132,70 @@ TEST(TimeStamps, EachPositionHasTheDateOfItsRmcSentenceOrTheOneBefore) {
     EXPECT_EQ(PositionStamps(converted.document), c.stamps);
     EXPECT_EQ(converted.dateSeen, c.dateSeen);
     EXPECT_EQ(support::XmlProblem(converted.document), "");
-    // The track with time holds the positions that have a time stamp.
+    // The track with time holds the positions that have a time stamp, each
+    // later than the one before.
     std::vector<std::string> stamped;
+    std::vector<std::string> tracked;
     for (const std::string& stamp : c.stamps) {
-      if (!stamp.empty()) stamped.push_back(stamp);
+      if (stamp.empty()) continue;
+      stamped.push_back(stamp);
+      if (tracked.empty() || stamp > tracked.back()) tracked.push_back(stamp);
     }
-    EXPECT_EQ(Between(converted.document, "<when>", "</when>").size(), 2 * stamped.size());
+    EXPECT_EQ(Between(converted.document, "<when>", "</when>").size(),
+              stamped.size() + tracked.size());
     EXPECT_EQ(converted.document.find("<name>Track with time</name>") != std::string::npos,
               !stamped.empty());
+  }
+}
+
+// A replay goes forward: the track with time lists each time once and in
+// order, while every position keeps its placemark and time stamp.
+TEST(TrackWithTime, ListsEachTimeOnceInIncreasingOrder) {
+  const struct {
+    const char* name;
+    std::vector<std::string> log;
+    bool subSecond;
+    std::vector<std::string> placemarkTimes;
+    std::vector<std::string> trackTimes;
+  } cases[] = {
+      {"a second that comes late",
+       {Rmc("120000", "141226"), Rmc("120002", "141226"), Rmc("120001", "141226"),
+        Rmc("120003", "141226")},
+       false,
+       {"2026-12-14T12:00:00Z", "2026-12-14T12:00:02Z", "2026-12-14T12:00:01Z",
+        "2026-12-14T12:00:03Z"},
+       {"2026-12-14T12:00:00Z", "2026-12-14T12:00:02Z", "2026-12-14T12:00:03Z"}},
+      {"a second that comes again",
+       {Rmc("120000", "141226"), Rmc("120001", "141226"), Rmc("120000", "141226")},
+       false,
+       {"2026-12-14T12:00:00Z", "2026-12-14T12:00:01Z", "2026-12-14T12:00:00Z"},
+       {"2026-12-14T12:00:00Z", "2026-12-14T12:00:01Z"}},
+      {"a fix too late to join its epoch",
+       {Rmc("120000.50", "141226"), Rmc("120001.00", "141226"), Rmc("120001.50", "141226"),
+        Rmc("120002.00", "141226"), Rmc("120002.50", "141226"), Rmc("120003.00", "141226"),
+        Rmc("120003.50", "141226"), Rmc("120004.00", "141226"), Rmc("120004.50", "141226"),
+        Rmc("120005.00", "141226"), Gga("120000.50")},
+       true,
+       {"2026-12-14T12:00:00.50Z", "2026-12-14T12:00:01Z", "2026-12-14T12:00:01.50Z",
+        "2026-12-14T12:00:02Z", "2026-12-14T12:00:02.50Z", "2026-12-14T12:00:03Z",
+        "2026-12-14T12:00:03.50Z", "2026-12-14T12:00:04Z", "2026-12-14T12:00:04.50Z",
+        "2026-12-14T12:00:05Z", "2026-12-14T12:00:00.50Z"},
+       {"2026-12-14T12:00:00.50Z", "2026-12-14T12:00:01Z", "2026-12-14T12:00:01.50Z",
+        "2026-12-14T12:00:02Z", "2026-12-14T12:00:02.50Z", "2026-12-14T12:00:03Z",
+        "2026-12-14T12:00:03.50Z", "2026-12-14T12:00:04Z", "2026-12-14T12:00:04.50Z",
+        "2026-12-14T12:00:05Z"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Converted converted = Convert(c.log, WithTime(c.subSecond));
+    EXPECT_EQ(PositionStamps(converted.document), c.placemarkTimes);
+    const std::vector<std::string> tracks =
+        Between(converted.document, "<gx:Track>", "</gx:Track>");
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(Between(tracks[0], "<when>", "</when>"), c.trackTimes);
+    EXPECT_EQ(Between(tracks[0], "<gx:coord>", "</gx:coord>").size(), c.trackTimes.size());
+    EXPECT_EQ(Between(tracks[0], "<gx:value>", "</gx:value>").size(), 5 * c.trackTimes.size());
+    EXPECT_EQ(support::XmlProblem(converted.document), "");
   }
 }
 

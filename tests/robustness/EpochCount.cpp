@@ -28,16 +28,22 @@ std::string_view Field(std::string_view sentence, int index) {
 // maker's own, upper-cased, in the order of the log.
 template <typename Visit>
 void ForEachSentence(std::string_view log, bool anyTalker, Visit visit) {
-  // A sentence runs from one '$' to the next; only printable bytes but '#'
-  // belong to it. The last byte of the log never does.
+  // A sentence runs from one '$' to the next or to its line end, whichever
+  // comes first, and ends two characters after its '*'; only printable
+  // bytes but '#' belong to it. The last byte of the log never does.
   log = log.substr(0, log.empty() ? 0 : log.size() - 1);
   for (std::size_t start = log.find('$'); start != std::string_view::npos;) {
     const std::size_t end = log.find('$', start + 1);
+    std::string_view line = log.substr(start, end == std::string_view::npos ? end : end - start);
+    line = line.substr(0, line.find_first_of("\r\n"));
     std::string sentence;
-    for (char c : log.substr(start, end == std::string_view::npos ? end : end - start)) {
+    for (char c : line) {
       const auto byte = static_cast<unsigned char>(c);
       if (byte >= 0x20 && byte <= 0x7F && byte != '#')
         sentence += static_cast<char>(std::toupper(byte));
+    }
+    if (const std::size_t star = sentence.find('*'); star != std::string::npos) {
+      sentence.resize(std::min(sentence.size(), star + 3));
     }
     start = end;
     if (sentence.size() < 6 || !std::isalpha(static_cast<unsigned char>(sentence[1])) ||
@@ -96,23 +102,30 @@ EpochCount CountEpochs(std::string_view log, bool anyTalker) {
   EpochCount count;
   std::string lastTime;
   bool lastWithout = false;
+  bool lastWithoutFix = false;
   bool any = false;
+  const auto endEpoch = [&] {
+    if (!any) return;
+    if (lastWithout) ++count.withoutCoordinates;
+    if (lastWithoutFix) ++count.withoutFix;
+  };
   ForEachPositionSentence(log, anyTalker, [&](std::string_view sentence, bool rmc) {
     const std::string_view time = Field(sentence, 1);
     const std::string second(time.substr(0, time.find('.')));
     // RMC has its status before the coordinates.
     const int latitude = rmc ? 3 : 2;
-    const bool without =
-        IsNoCoordinate(Field(sentence, latitude)) && IsNoCoordinate(Field(sentence, latitude + 2));
+    const bool noLatitude = IsNoCoordinate(Field(sentence, latitude));
+    const bool noLongitude = IsNoCoordinate(Field(sentence, latitude + 2));
     if (!any || second != lastTime) {
-      if (any && lastWithout) ++count.withoutCoordinates;
+      endEpoch();
       ++count.epochs;
       any = true;
       lastTime = second;
     }
-    lastWithout = without;
+    lastWithout = noLatitude && noLongitude;
+    lastWithoutFix = noLatitude || noLongitude;
   });
-  if (any && lastWithout) ++count.withoutCoordinates;
+  endEpoch();
   return count;
 }
 

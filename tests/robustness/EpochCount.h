@@ -12,6 +12,9 @@ struct EpochCount {
   // Of those, the ones whose last such sentence has no coordinates (empty
   // or zero latitude and longitude).
   int withoutCoordinates = 0;
+  // Of those, the ones whose last such sentence has no fix: an empty or zero
+  // latitude or longitude.
+  int withoutFix = 0;
 };
 
 // The epochs of `log`: of the GP talker alone, or with `anyTalker` of every

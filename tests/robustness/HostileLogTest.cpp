@@ -125,7 +125,7 @@ std::vector<HostileLog> HostileLogs() {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-TEST(HostileLog, EndsWithAClearMessageAndAWellFormedDocumentOrNone) {
+TEST(HostileLog, EndsWithAClearMessageAndAWellFormedDocumentOrTheEarlierOne) {
   for (const HostileLog& log : HostileLogs()) {
     SCOPED_TRACE(log.name);
     ScopedTempFolder folder;
@@ -150,16 +150,13 @@ TEST(HostileLog, EndsWithAClearMessageAndAWellFormedDocumentOrNone) {
       // The reason on the second line is shown for each kind elsewhere.
       EXPECT_EQ(FirstLine(result.err),
                 logPath + ": " + std::string(naviLog ? kNoNaviLogData : kNoNmeaData));
-      // Nothing of the garbage reaches the document: it is the bare frame.
-      if (!naviLog) {
-        EXPECT_TRUE(
-            support::SameDocument(document, support::ExpectedDocument("empty-log.kml.expected")));
-      }
-    } else {
-      EXPECT_EQ(result.exitCode, 0) << result.err;
-      EXPECT_EQ(result.out, documentPath + "\t" + std::to_string(log.count) + "\n");
-      EXPECT_EQ(result.err, "");
+      // A run that fails leaves the earlier document as it was.
+      EXPECT_EQ(document, kEarlierDocument);
+      continue;
     }
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, documentPath + "\t" + std::to_string(log.count) + "\n");
+    EXPECT_EQ(result.err, "");
     EXPECT_NE(document, kEarlierDocument);
     EXPECT_EQ(XmlProblem(document), "");
     EXPECT_EQ(document.find_first_of("\r\n"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "support/ChildProgram.h"
 #include "support/DocumentChecks.h"
 #include "support/TempFolder.h"
@@ -83,11 +84,12 @@ TEST(LargeLog, NavigationLogsOfOneHugeSectionValueOrLineEndWithTheirMessage) {
       EXPECT_EQ(result.exitCode, 1);
       EXPECT_EQ(result.err, logPath + ": Error: No Navi Log data found in file.\n" +
                                 "  The log holds no entry: no section [entry_1] with a context.\n");
+      EXPECT_FALSE(platform::RegularFileExists(logPath + ".kml"));
     } else {
       EXPECT_EQ(result.exitCode, 0) << result.err;
       EXPECT_EQ(result.out, logPath + ".kml" + c.out);
+      EXPECT_EQ(support::XmlProblem(support::ReadFileBytes(logPath + ".kml")), "");
     }
-    EXPECT_EQ(support::XmlProblem(support::ReadFileBytes(logPath + ".kml")), "");
     RecordProperty("peak_memory_kib_" + c.id, std::to_string(result.peakMemoryKiB));
   }
 }

@@ -62,6 +62,29 @@ int Occurrences(const std::string& text, const std::string& what) {
   return count;
 }
 
+// The pop-ups' satellite rows ("9 of 12") that show more satellites used
+// than in view. A receiver's sky is not listed before its first GSV group
+// came whole, and never by a log without GSV sentences: rows that list no
+// satellite ("9 of 0"), and those before the first row that shows the
+// whole sky, are left out. The lists of several fixes merged into one
+// second would show throughout the log.
+std::vector<std::string> MoreUsedThanInView(const std::string& document) {
+  std::vector<std::string> wrong;
+  bool skyListed = false;
+  for (const std::string& row : support::Between(document, "number of satellites: ", "<BR>")) {
+    const std::size_t of = row.find(" of ");
+    const int used = std::stoi(row.substr(0, of));
+    const int inView = std::stoi(row.substr(of + 4));
+    if (inView == 0) continue;
+    if (used <= inView) {
+      skyListed = true;
+    } else if (skyListed && wrong.size() < 5) {
+      wrong.push_back(row);
+    }
+  }
+  return wrong;
+}
+
 std::vector<fs::path> CorpusLogs() {
   std::vector<fs::path> logs;
   for (const auto& entry : fs::directory_iterator(kCorpus)) {
@@ -96,28 +119,37 @@ LogResult ConvertAndReadBack(const fs::path& source, bool allSystems) {
   const robustness::EpochCount expected =
       robustness::CountEpochs(bytes, allSystems || everyTalkerInstead);
   LogResult converted;
-  if (result.exitCode == 0) {
-    std::smatch match;
-    EXPECT_TRUE(std::regex_match(result.out, match, std::regex("(.*)\t([0-9]+)\n"))) << result.out;
-    if (match.size() != 3) return converted;
-    EXPECT_EQ(match[1], document);
-    converted.positions = std::stoi(match[2]);
-    const std::string lead = log + ": note: This log holds $";
-    const std::string end = " sentences only: all satellite systems were read.\n";
-    converted.allSystemsNoted = result.err.starts_with(lead) && result.err.ends_with(end) &&
-                                std::count(result.err.begin(), result.err.end(), '\n') == 1;
-    EXPECT_EQ(converted.allSystemsNoted, everyTalkerInstead) << result.err;
-    if (!everyTalkerInstead) {
-      EXPECT_EQ(result.err, "");
-    }
-  } else {
+  if (result.exitCode != 0) {
     EXPECT_FALSE(allSystems) << result.err;
     EXPECT_FALSE(everyTalkerInstead) << result.err;
     EXPECT_EQ(result.err.rfind(log + ": Error: No NMEA data found in file.\n", 0), 0u)
         << result.err;
     EXPECT_EQ(result.err.find("It is not a text file"), std::string::npos) << result.err;
+    EXPECT_EQ(expected.epochs, 0);
+    // A run that fails leaves no document.
+    EXPECT_FALSE(platform::RegularFileExists(document));
+    return converted;
   }
+  std::smatch match;
+  EXPECT_TRUE(std::regex_match(result.out, match, std::regex("(.*)\t([0-9]+)\n"))) << result.out;
+  if (match.size() != 3) return converted;
+  EXPECT_EQ(match[1], document);
+  converted.positions = std::stoi(match[2]);
   EXPECT_EQ(converted.positions, expected.epochs);
+  // The notes: every talker read instead of the GP one alone, and a log
+  // none of whose positions had a fix; nothing else.
+  std::string notes = result.err;
+  const std::string lead = log + ": note: This log holds $";
+  const std::string end = " sentences only: all satellite systems were read.\n";
+  const std::size_t firstEnd = notes.find('\n');
+  converted.allSystemsNoted = notes.starts_with(lead) && firstEnd != std::string::npos &&
+                              notes.substr(0, firstEnd + 1).ends_with(end);
+  EXPECT_EQ(converted.allSystemsNoted, everyTalkerInstead) << result.err;
+  if (converted.allSystemsNoted) notes.erase(0, firstEnd + 1);
+  const bool noFix = expected.withoutFix == expected.epochs;
+  EXPECT_EQ(notes, noFix ? log + ": note: None of the " + std::to_string(expected.epochs) +
+                               " positions of this log has a fix: the map is empty.\n"
+                         : "");
 
   const std::string text = ReadFileBytes(document);
   EXPECT_EQ(support::XmlProblem(text), "");
@@ -128,6 +160,12 @@ LogResult ConvertAndReadBack(const fs::path& source, bool allSystems) {
   EXPECT_EQ(placemarks.positions, drawn);
   EXPECT_EQ(placemarks.tracks, 2);
   EXPECT_EQ(placemarks.waypoints, Occurrences(bytes, "$GPWPL"));
+  // One log's receiver lost the end of a line, and with it most of a GSV
+  // group: that second lists 2 of its 7 satellites.
+  const std::vector<std::string> damagedGroup = source.filename() == "marineapi_Navibe-GM720.nmea"
+                                                    ? std::vector<std::string>{"4 of 2"}
+                                                    : std::vector<std::string>{};
+  EXPECT_EQ(MoreUsedThanInView(text), damagedGroup);
 
   const ReaderFeatures features = ReadFeatures(document);
   EXPECT_EQ(features.points, placemarks.positions + placemarks.waypoints);

@@ -235,6 +235,43 @@ struct FastReceiver {
   bool inTimeOrder;
 };
 
+// "YYYY-MM-DDThh:mm:ss[.f]Z" with the fraction padded to nine digits, so
+// that texts compare in the order of their moments.
+std::string OrderedMoment(const std::string& text) {
+  std::string seconds = text.substr(0, 19);
+  std::string fraction = text.size() > 21 ? text.substr(20, text.size() - 21) : "";
+  fraction.resize(9, '0');
+  return seconds + "." + fraction;
+}
+
+// Real logs whose sentences come out of order, or whose dates stand in
+// another talker's RMC sentences than the one read: each position keeps
+// its time stamp, and the track with time goes forward, each time once.
+TEST(TimeReadBack, TheTrackOfARealLogGoesForwardWithTheDatesOfAnyTalker) {
+  if (!platform::FolderExists(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
+  const struct {
+    std::string log;
+    std::vector<std::string> options;
+  } logs[] = {
+      {"gpsbabel_nmea+ms.nmea", {"SubSecondPositions=on"}},
+      {"gpsd_bu353-glonass.log", {}},
+  };
+  for (const auto& log : logs) {
+    SCOPED_TRACE(log.log);
+    const std::string source = kCorpus + "/" + log.log;
+    if (!platform::RegularFileExists(source)) continue;
+    support::ScopedTempFolder folder;
+    const TimedDocument document = ConvertWithTime(folder, source, log.options);
+    EXPECT_GT(document.placemarkStamps.size(), 5u);
+    EXPECT_NE(document.text.find("<Placemark><name>Track with time</name>"), std::string::npos);
+    ASSERT_FALSE(document.trackStamps.empty());
+    for (std::size_t i = 1; i < document.trackStamps.size(); ++i) {
+      EXPECT_LT(OrderedMoment(document.trackStamps[i - 1]), OrderedMoment(document.trackStamps[i]))
+          << document.trackStamps[i];
+    }
+  }
+}
+
 // The receivers faster than 1 Hz in the corpus. gpsbabel's test log comes
 // shuffled on purpose: a fix time that returns after others still joins its
 // position, so there too every fix time is one position.

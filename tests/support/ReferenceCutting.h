@@ -24,8 +24,9 @@ namespace lorvane::support {
 // the log ends the sentence being assembled without entering it, so a log
 // that starts with "$" first yields the sentence "$" alone. The last byte of
 // the log never enters a sentence, since the size test stops the assembly as
-// soon as it has been read. Text between sentences belongs to the sentence
-// before it.
+// soon as it has been read. A CR or LF ends the sentence's text, and so do
+// the two characters after its first '*': from there to the next "$" nothing
+// enters.
 template <typename ByteSource, typename OnSentence>
 void AssembleSentences(ByteSource& source, std::uint64_t size, std::string& sentence,
                        OnSentence&& onSentence) {
@@ -37,8 +38,16 @@ void AssembleSentences(ByteSource& source, std::uint64_t size, std::string& sent
   }
   while (position < size) {
     sentence.assign(1, '$');
+    bool lineOver = false;
+    int checksumLeft = -1;  // -1 until the '*' is met
     while (current != '$' && position < size) {
-      if (nmea::EntersSentence(current)) sentence += static_cast<char>(current);
+      if (current == '\r' || current == '\n') lineOver = true;
+      if (!lineOver && nmea::EntersSentence(current)) {
+        sentence += static_cast<char>(current);
+        if (checksumLeft > 0) --checksumLeft;
+        if (checksumLeft == -1 && current == '*') checksumLeft = 2;
+        if (checksumLeft == 0) lineOver = true;
+      }
       current = source.Next();
       ++position;
     }

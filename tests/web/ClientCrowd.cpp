@@ -35,6 +35,18 @@ std::string Replaced(std::string text, std::string_view mark, const std::string&
   return text;
 }
 
+// Binds `fd` to the loopback address `from`; the port is chosen when it
+// connects, so that thousands of connections from a few addresses do not
+// run out of ports.
+bool BindTo(int fd, std::uint32_t from) {
+  const int yes = 1;
+  ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
+  source.sin_addr.s_addr = htonl(from);
+  return ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0;
+}
+
 }  // namespace
 
 ClientCrowd::ClientCrowd(int port, Size size)
@@ -52,6 +64,13 @@ ClientCrowd::ClientCrowd(int port, Size size)
   add(Kind::Slow, size.slow, kSlowEvery);
   add(Kind::Silent, size.silent, 0s);
   add(Kind::Kept, size.kept, kKeptEvery);
+  if (size.addresses > 0) {
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+      // 127.1.0.1 to 127.1.0.250, 127.1.1.1 and on: no address ends in 0.
+      const auto k = static_cast<std::uint32_t>(i % static_cast<std::size_t>(size.addresses));
+      members_[i].from = (127u << 24) | (1u << 16) | ((k / 250) << 8) | (k % 250 + 1);
+    }
+  }
   for (auto& member : members_) Open(member);
   thread_ = std::thread([this] { Run(); });
 }
@@ -66,6 +85,11 @@ ClientCrowd::~ClientCrowd() {
 
 void ClientCrowd::Open(Member& member) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd >= 0 && member.from != 0 && !BindTo(fd, member.from)) {
+    ::close(fd);
+    member.fd = -1;
+    return;
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port_));

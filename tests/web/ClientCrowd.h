@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,9 @@ class ClientCrowd {
     int silent = 0;  // each sends nothing at all
     int kept = 0;    // each sends a whole GET of `keptTarget` every four seconds
     std::string keptTarget = "/health";
+    // The crowd comes from this many loopback addresses (127.1.0.1 on),
+    // its members spread evenly; 0: from 127.0.0.1, as the fresh client.
+    int addresses = 0;
   };
 
   // Connects the crowd to 127.0.0.1:`port` and keeps it there until it is
@@ -42,6 +46,7 @@ class ClientCrowd {
   enum class Kind { Slow, Silent, Kept };
   struct Member {
     Kind kind = Kind::Silent;
+    std::uint32_t from = 0;  // the address it connects from, 0 for any
     int fd = -1;
     std::chrono::steady_clock::time_point next;  // when it sends next
     std::size_t sent = 0;                        // bytes of the slow request sent

@@ -43,7 +43,8 @@ TEST(Connections, EveryConnectionIsLoggedWithItsClientHoweverItEnds) {
   EXPECT_TRUE(silent.ClosedWithin(15s));
   EXPECT_TRUE(half.ClosedWithin(5s));
   const std::string log = site.Stop().out;
-  EXPECT_TRUE(Logged(log, std::string("127\\.0\\.0\\.1") + kWhen + "\"- -\" 429 -\n")) << log;
+  EXPECT_TRUE(Logged(log, std::string("127\\.0\\.0\\.1") + kWhen + "\"- -\" 429 - \"1 refused\"\n"))
+      << log;
   EXPECT_TRUE(
       Logged(log, std::string("127\\.0\\.0\\.2") + kWhen + "\"GET /health HTTP/1\\.1\" 200 3\n"))
       << log;

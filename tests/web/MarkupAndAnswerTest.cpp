@@ -101,20 +101,22 @@ TEST(AnswerCache, DropsTheAnswerUsedLongestAgoWhenFull) {
 }
 
 TEST(AnswerCache, StaysWithinItsBytes) {
-  AnswerCache cache(10000);
+  // Room for three pictures of 3,000 bytes and their bookkeeping.
+  const std::size_t room = 3 * AnswerCache::EntryBytes("key49", *Picture(3000)) + 50;
+  AnswerCache cache(room);
   for (int i = 0; i < 50; ++i) cache.Keep("key" + std::to_string(i), Picture(3000));
-  EXPECT_LE(cache.Bytes(), 10000u);
+  EXPECT_LE(cache.Bytes(), room);
   EXPECT_EQ(cache.Entries(), 3u);
   EXPECT_TRUE(cache.Find("key49"));
-  cache.Keep("huge", Picture(20000));  // larger than the whole cache: not kept
+  cache.Keep("huge", Picture(room));  // larger than the whole cache: not kept
   EXPECT_FALSE(cache.Find("huge"));
   EXPECT_TRUE(cache.Find("key49"));
   cache.Keep("key49", Picture(100));  // replaced, not kept twice
   EXPECT_EQ(cache.Find("key49")->Body.size(), 100u);
-  EXPECT_LE(cache.Bytes(), 10000u);
+  EXPECT_LE(cache.Bytes(), room);
   // Many small answers are bounded by their bookkeeping too.
   for (int i = 0; i < 1000; ++i) cache.Keep("small" + std::to_string(i), Picture(1));
-  EXPECT_LE(cache.Bytes(), 10000u);
+  EXPECT_LE(cache.Bytes(), room);
   EXPECT_LT(cache.Entries(), 100u);
 
   AnswerCache none(0);

@@ -1,6 +1,12 @@
 // The command line of lorvane-web and its access log lines.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "web/AccessLog.h"
 #include "web/ServerCommandLine.h"
 
@@ -19,6 +25,7 @@ TEST(ReadServerCommandLine, ReadsEachFormOfItsOptions) {
     bool quiet;
     std::size_t perClient = 64;
     std::size_t cacheMegabytes = 64;
+    std::size_t connections = 10000;
   };
   const Case cases[] = {
       {{}, Action::Serve, "127.0.0.1", 8280, {}, false},
@@ -43,6 +50,8 @@ TEST(ReadServerCommandLine, ReadsEachFormOfItsOptions) {
        false,
        10000,
        65536},
+      {{"--connections", "50"}, Action::Serve, "127.0.0.1", 8280, {}, false, 64, 64, 50},
+      {{"--connections=1000000"}, Action::Serve, "127.0.0.1", 8280, {}, false, 64, 64, 1000000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -54,6 +63,7 @@ TEST(ReadServerCommandLine, ReadsEachFormOfItsOptions) {
     EXPECT_EQ(command.Quiet, c.quiet);
     EXPECT_EQ(command.PerClientConnections, c.perClient);
     EXPECT_EQ(command.CacheMegabytes, c.cacheMegabytes);
+    EXPECT_EQ(command.Connections, c.connections);
   }
 }
 
@@ -82,6 +92,9 @@ TEST(ReadServerCommandLine, RefusesWhatItCannotServe) {
       {"--cache-mb", "-1"},
       {"--cache-mb", "1.5"},
       {"--cache-mb="},
+      {"--connections"},
+      {"--connections", "0"},
+      {"--connections", "1000001"},
   };
   for (const auto& arguments : refused) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -115,6 +128,65 @@ TEST(CommonLogLine, AStrangersRequestCannotForgeOrBreakALine) {
   EXPECT_NE(CommonLogLine(request).find("\"- -\" 404 -"), std::string::npos);
 }
 
+TEST(CommonLogLine, ALineOfRefusedConnectionsEndsInTheirNumber) {
+  LoggedRequest refused{"203.0.113.7", 1700000000, {}, {}, {}, 429, 0, 41};
+  EXPECT_EQ(CommonLogLine(refused),
+            "203.0.113.7 - - [14/Nov/2023:22:13:20 +0000] \"- -\" 429 - \"41 refused\"");
+}
+
+TEST(RefusalCounts, LogsAClientsRefusalsAtMostOnceASecondWithTheirNumber) {
+  using namespace std::chrono_literals;
+  RefusalCounts counts;
+  const RefusalCounts::Clock::time_point t0{};
+  EXPECT_EQ(counts.Refused("10.0.0.1", t0 + 10s), 1u) << "the first one is logged at once";
+  EXPECT_EQ(counts.Refused("10.0.0.1", t0 + 10100ms), std::nullopt);
+  EXPECT_EQ(counts.Refused("10.0.0.1", t0 + 10200ms), std::nullopt);
+  EXPECT_EQ(counts.Refused("10.0.0.2", t0 + 10300ms), 1u) << "each client on its own";
+  EXPECT_TRUE(counts.Due(t0 + 10900ms).empty());
+  using Due = std::vector<std::pair<std::string, std::size_t>>;
+  EXPECT_EQ(counts.Due(t0 + 11s), (Due{{"10.0.0.1", 2}}));
+  EXPECT_EQ(counts.Refused("10.0.0.1", t0 + 11500ms), std::nullopt);
+  EXPECT_EQ(counts.Refused("10.0.0.1", t0 + 12s), 2u) << "a second after the last line";
+  // Clients with nothing left to log are forgotten a second after their
+  // last line.
+  EXPECT_TRUE(counts.Due(t0 + 13s).empty());
+  EXPECT_FALSE(counts.Remembers());
+  EXPECT_EQ(counts.Refused("10.0.0.1", t0 + 13100ms), 1u);
+}
+
+TEST(RefusalCounts, AClientThatReconnectsInALoopGetsALineASecondAndEveryRefusalCounted) {
+  using namespace std::chrono_literals;
+  // 41,006 refusals in 42 seconds, with a look at the due lines every
+  // second as the server takes one.
+  RefusalCounts counts;
+  RefusalCounts::Clock::time_point now{};
+  const auto end = now + 42s;
+  auto nextLook = now + 1s;
+  std::size_t lines = 0;
+  std::size_t logged = 0;
+  for (int i = 0; i < 41006; ++i) {
+    now += std::chrono::nanoseconds(42s) / 41006;
+    if (const auto count = counts.Refused("10.0.0.1", now)) {
+      ++lines;
+      logged += *count;
+    }
+    if (now >= nextLook) {
+      for (const auto& [client, count] : counts.Due(now)) {
+        ++lines;
+        logged += count;
+      }
+      nextLook += 1s;
+    }
+  }
+  for (const auto& [client, count] : counts.Due(end + 1s)) {
+    ++lines;
+    logged += count;
+  }
+  EXPECT_EQ(logged, 41006u);
+  EXPECT_LE(lines, 44u);
+  EXPECT_GE(lines, 40u);
+}
+
 TEST(PartsOfRequestLine, TakesWhatHasArrivedOfTheRequestLine) {
   struct Case {
     std::string_view received;
@@ -128,6 +200,8 @@ TEST(PartsOfRequestLine, TakesWhatHasArrivedOfTheRequestLine) {
       {"GET /he", "GET", "/he", ""},
       {"GE", "GE", "", ""},
       {"", "", "", ""},
+      {"\r\n\r\nGET /x HTTP/1.1\r\n", "GET", "/x", "HTTP/1.1"},
+      {"\r\n", "", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.received);

@@ -54,6 +54,52 @@ TEST(StrictHttp, EachLenientHeadGets400AndEndsItsConnection) {
   }
 }
 
+TEST(StrictHttp, EveryRequestFormOfHttpOneIsReadAndNoProxyRequestServed) {
+  RunningSite site({"--quiet"});
+  const std::string own = "127.0.0.1:" + std::to_string(site.Port());
+  struct FormCase {
+    const char* why;
+    std::string request;
+    int status;
+  };
+  const FormCase cases[] = {
+      {"absolute form, the address connected to",
+       "GET http://" + own + "/health HTTP/1.1\r\nHost: " + own + "\r\n\r\n", 200},
+      {"absolute form, this machine's name and another port",
+       "GET HTTP://LocalHost:1/health HTTP/1.1\r\nHost: localhost:1\r\n\r\n", 200},
+      {"absolute form in HTTP/1.0, without a Host line",
+       "GET http://127.0.0.1:8280/health HTTP/1.0\r\n\r\n", 200},
+      {"absolute form, another host", "GET http://example.com/health HTTP/1.1\r\nHost: " + own +
+       "\r\n\r\n", 400},
+      {"absolute form, another scheme", "GET ftp://" + own + "/health HTTP/1.1\r\nHost: " + own +
+       "\r\n\r\n", 400},
+      {"empty lines before the request line",
+       "\r\n\r\nGET /health HTTP/1.1\r\nHost: " + own + "\r\n\r\n", 200},
+      {"too many empty lines before it", "\r\n\r\n\r\n\r\n\r\nGET /health HTTP/1.0\r\n\r\n", 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    SlowClient client(site.Port());
+    ASSERT_TRUE(client.Send(c.request));
+    const HttpReply reply = client.ReadReply(5s);
+    EXPECT_EQ(reply.Status, c.status);
+    if (c.status == 200) {
+      EXPECT_EQ(reply.Body, "ok\n");
+    } else {
+      EXPECT_TRUE(client.ClosedWithin(3s));
+    }
+  }
+}
+
+TEST(StrictHttp, AnHttpZeroPointNineRequestIsRefusedAtOnce) {
+  RunningSite site({"--quiet"});
+  SlowClient client(site.Port());
+  ASSERT_TRUE(client.Send("GET /health\r\n"));
+  // Well before the ten seconds that a request head may take.
+  EXPECT_EQ(client.ReadReply(3s).Status, 400);
+  EXPECT_TRUE(client.ClosedWithin(3s));
+}
+
 TEST(StrictHttp, ARangeIsAnsweredWithTheWholeBody) {
   RunningSite site({"--quiet"});
   const HttpReply whole = Get(site.Port(), kPicture);
