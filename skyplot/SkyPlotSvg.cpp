@@ -1,6 +1,7 @@
 #include "skyplot/SkyPlotSvg.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 #include <string_view>
@@ -50,20 +51,28 @@ std::string ShortHexColor(const Rgb& color) {
 }
 
 // A plot uses a handful of colours, and a document draws a plot for every
-// position: each colour's text is worked out once per thread.
-const std::string& ColorText(const Rgb& color) {
+// position: each colour's text is worked out once per thread. The cache
+// holds plain bytes only, so that no thread's end has anything to destroy
+// (MinGW's ends of threads are not to be trusted with more).
+std::string_view ColorText(const Rgb& color) {
   struct Known {
     Rgb Color;
-    std::string Text;
+    std::array<char, 8> Text;
+    std::size_t Length;
   };
-  thread_local std::vector<Known> known;
-  for (const Known& entry : known) {
-    if (SameColor(entry.Color, color)) return entry.Text;
+  thread_local std::array<Known, 16> known;
+  thread_local std::size_t count = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (SameColor(known[i].Color, color)) return {known[i].Text.data(), known[i].Length};
   }
   // Colours of no band cannot come from the layout; bounded all the same.
-  if (known.size() >= 32) known.clear();
-  known.push_back({color, ShortHexColor(color)});
-  return known.back().Text;
+  if (count == known.size()) count = 0;
+  Known& entry = known[count++];
+  const std::string text = ShortHexColor(color);
+  entry.Color = color;
+  entry.Length = std::min(text.size(), entry.Text.size());
+  std::copy_n(text.begin(), entry.Length, entry.Text.begin());
+  return {entry.Text.data(), entry.Length};
 }
 
 void AppendColorAttribute(std::string& out, std::string_view name, const Rgb& color) {
