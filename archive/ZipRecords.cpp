@@ -36,38 +36,8 @@ void Put64(std::string& out, std::uint64_t value) {
 
 bool Fits(std::uint64_t value) noexcept { return value <= kLargestClassicSize; }
 
-}  // namespace
-
-bool NeedsZip64(std::uint64_t size) noexcept {
-  // Deflate's stored blocks add 5 bytes per 65535 at worst, and the stream
-  // a few bytes more.
-  const std::uint64_t worst = size + size / 8192 + 64;
-  return !Fits(worst);
-}
-
-std::string LocalHeader(const ZipEntry& entry, bool zip64) {
-  std::string out;
-  Put32(out, kLocalHeaderSignature);
-  Put16(out, zip64 ? kVersionZip64 : kVersionClassic);
-  Put16(out, 0);  // flags: sizes in the header, an ASCII name
-  Put16(out, static_cast<std::uint16_t>(entry.Method));
-  Put16(out, kDosTime);
-  Put16(out, kDosDate);
-  Put32(out, entry.Crc);
-  Put32(out, zip64 ? kClassicLimit : static_cast<std::uint32_t>(entry.CompressedSize));
-  Put32(out, zip64 ? kClassicLimit : static_cast<std::uint32_t>(entry.Size));
-  Put16(out, static_cast<std::uint16_t>(entry.Name.size()));
-  Put16(out, zip64 ? 20 : 0);
-  out += entry.Name;
-  if (zip64) {
-    Put16(out, kZip64ExtraId);
-    Put16(out, 16);
-    Put64(out, entry.Size);
-    Put64(out, entry.CompressedSize);
-  }
-  return out;
-}
-
+// Appends the central directory's record of `entry`, with a ZIP64 field
+// where a size or the offset needs one.
 void AppendCentralHeader(std::string& out, const ZipEntry& entry) {
   // The ZIP64 field holds, in this order, only the values whose classic
   // field says 0xFFFFFFFF.
@@ -103,6 +73,9 @@ void AppendCentralHeader(std::string& out, const ZipEntry& entry) {
   }
 }
 
+// What ends an archive whose central directory of `count` records and
+// `size` bytes stands at `offset`: the ZIP64 end record and its locator
+// where anything needs them, then the classic end record.
 std::string EndRecords(std::uint64_t count, std::uint64_t size, std::uint64_t offset) {
   std::string out;
   const bool zip64End = count >= kCountLimit || !Fits(offset) || !Fits(size);
@@ -132,6 +105,38 @@ std::string EndRecords(std::uint64_t count, std::uint64_t size, std::uint64_t of
   Put32(out, Fits(size) ? static_cast<std::uint32_t>(size) : kClassicLimit);
   Put32(out, Fits(offset) ? static_cast<std::uint32_t>(offset) : kClassicLimit);
   Put16(out, 0);  // comment
+  return out;
+}
+
+}  // namespace
+
+bool NeedsZip64(std::uint64_t size) noexcept {
+  // Deflate's stored blocks add 5 bytes per 65535 at worst, and the stream
+  // a few bytes more.
+  const std::uint64_t worst = size + size / 8192 + 64;
+  return !Fits(worst);
+}
+
+std::string LocalHeader(const ZipEntry& entry, bool zip64) {
+  std::string out;
+  Put32(out, kLocalHeaderSignature);
+  Put16(out, zip64 ? kVersionZip64 : kVersionClassic);
+  Put16(out, 0);  // flags: sizes in the header, an ASCII name
+  Put16(out, static_cast<std::uint16_t>(entry.Method));
+  Put16(out, kDosTime);
+  Put16(out, kDosDate);
+  Put32(out, entry.Crc);
+  Put32(out, zip64 ? kClassicLimit : static_cast<std::uint32_t>(entry.CompressedSize));
+  Put32(out, zip64 ? kClassicLimit : static_cast<std::uint32_t>(entry.Size));
+  Put16(out, static_cast<std::uint16_t>(entry.Name.size()));
+  Put16(out, zip64 ? 20 : 0);
+  out += entry.Name;
+  if (zip64) {
+    Put16(out, kZip64ExtraId);
+    Put16(out, 16);
+    Put64(out, entry.Size);
+    Put64(out, entry.CompressedSize);
+  }
   return out;
 }
 

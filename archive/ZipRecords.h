@@ -36,17 +36,9 @@ std::string LocalHeader(const ZipEntry& entry, bool zip64);
 // thousand at worst.
 bool NeedsZip64(std::uint64_t size) noexcept;
 
-// Appends the central directory's record of `entry`, with a ZIP64 field
-// where a size or the offset needs one.
-void AppendCentralHeader(std::string& out, const ZipEntry& entry);
-
-// What ends an archive whose central directory of `count` records and
-// `size` bytes stands at `offset`: the ZIP64 end record and its locator
-// where anything needs them, then the classic end record.
-std::string EndRecords(std::uint64_t count, std::uint64_t size, std::uint64_t offset);
-
 // The central directory of `entries`, standing at `offset` in the archive,
-// followed by the end records: the ZIP64 end record and its locator where
+// each entry's record with a ZIP64 field where a size or its offset needs
+// one, followed by the end records: the ZIP64 end record and its locator where
 // anything needs them, then the classic end record.
 std::string CentralDirectory(const std::vector<ZipEntry>& entries, std::uint64_t offset);
 

@@ -1,7 +1,7 @@
 // A new sky plot from its list to its PNG bytes on one canvas: what each
-// picture that the site's cache does not hold, and each distinct sky of a
-// self-contained document, costs a core. Each list is one the canvas has
-// not drawn before.
+// picture that the site's cache does not hold costs a core; and the same
+// plot as SVG text, what each pop-up of a self-contained document costs.
+// Each list is one not drawn before.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "skyplot/SatelliteList.h"
 #include "skyplot/SkyPlotCanvas.h"
+#include "skyplot/SkyPlotSvg.h"
 
 namespace {
 
@@ -40,5 +41,21 @@ void BM_NewSkyPlot(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(n));
 }
 BENCHMARK(BM_NewSkyPlot);
+
+void BM_NewSkyPlotSvg(benchmark::State& state) {
+  std::uint64_t n = 0;
+  std::size_t bytes = 0;
+  std::string svg;
+  for (auto _ : state) {
+    svg.clear();
+    lorvane::skyplot::AppendSkyPlotSvg(svg, SkyNumber(n++), lorvane::skyplot::SvgPlace::Popup);
+    bytes += svg.size();
+    benchmark::DoNotOptimize(svg.data());
+  }
+  state.counters["bytes_per_plot"] =
+      benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(n));
+  state.SetItemsProcessed(static_cast<std::int64_t>(n));
+}
+BENCHMARK(BM_NewSkyPlotSvg);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "conversion/FailureReason.h"
+#include "conversion/ViewerLimits.h"
 #include "kml/WrittenDocument.h"
 #include "navilog/NaviLogConversion.h"
 #include "nmea/NmeaLogConversion.h"
@@ -84,6 +85,7 @@ ConversionOutcome ConvertLog(const std::string& logPath, const options::Conversi
   if (options.TimeStamps && census && !census->DateSeen) {
     outcome.Notes.emplace_back(kNoDateNote);
   }
+  if (auto note = PlacemarkLimitNote(written.Placemarks)) outcome.Notes.push_back(std::move(*note));
   return outcome;
 }
 

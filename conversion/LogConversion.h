@@ -56,7 +56,8 @@ struct ConversionOutcome {
   // line of its own: that its positions come from GLL sentences
   // (kGllReadNote), that every talker was read (AllSystemsReadNote), that
   // no position had a fix (NoFixNote), that there are no time stamps
-  // (kNoDateNote). Not failures.
+  // (kNoDateNote), that some viewers cannot import so many placemarks
+  // (PlacemarkLimitNote). Not failures.
   std::vector<std::string> Notes;
 };
 

@@ -113,14 +113,6 @@ void KmlDocument::MoveBytes(std::uint64_t from, std::uint64_t to, std::uint64_t 
   }
 }
 
-const platform::ReplacingOutputFile& KmlDocument::Close() {
-  if (regionPlaced_) {
-    throw std::logic_error("a document is closed while a region waits");
-  }
-  Flush();
-  return file_;
-}
-
 const std::string& KmlDocument::Commit() {
   if (regionPlaced_) {
     throw std::logic_error("a document is committed while a region waits");

@@ -48,11 +48,6 @@ class KmlDocument final : public KmlTarget {
   // it now has.
   const std::string& Commit();
 
-  // Writes what is buffered and ends the appends, for a document that goes
-  // into an archive instead of its own place: its bytes are then read back
-  // from the file returned, which is removed with the document.
-  const platform::ReplacingOutputFile& Close();
-
  private:
   void Flush();
   void MoveBytes(std::uint64_t from, std::uint64_t to, std::uint64_t length);

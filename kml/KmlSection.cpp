@@ -25,6 +25,26 @@ class ScratchStore final : public SpillStore {
   platform::ScratchFile file_;
 };
 
+// A section's overflow handed on to the target that takes the section's
+// bytes first.
+class ForwardingStore final : public SpillStore {
+ public:
+  explicit ForwardingStore(KmlTarget& destination) : destination_(destination) {}
+
+  void Append(std::string_view bytes) override { destination_.Append(bytes); }
+
+  void CopyTo(std::string_view rest, KmlTarget& destination) override {
+    if (&destination != &destination_) {
+      throw platform::ConversionError("a section was copied where it had not gone on",
+                                      platform::FileRole::Document);
+    }
+    destination.Append(rest);
+  }
+
+ private:
+  KmlTarget& destination_;
+};
+
 }  // namespace
 
 // The bytes that left the section's memory on their way to their store,
@@ -95,6 +115,7 @@ void KmlSection::OfferPlacement(KmlDocument& document, PlacementGuess guess) {
 }
 
 std::unique_ptr<SpillStore> KmlSection::MakeStore() {
+  if (spillDestination_ != nullptr) return std::make_unique<ForwardingStore>(*spillDestination_);
   if (placementDocument_ != nullptr && placementGuess_) {
     if (const std::optional<std::uint64_t> offset = placementGuess_()) {
       if (auto region = placementDocument_->PlaceRegion(*offset)) return region;

@@ -53,6 +53,13 @@ class KmlSection final : public KmlTarget {
   using PlacementGuess = std::function<std::optional<std::uint64_t>()>;
   void OfferPlacement(KmlDocument& document, PlacementGuess guess);
 
+  // Past its memory, the section's bytes go on into `destination` as they
+  // leave it, on the section's own thread, and CopyTo(destination) appends
+  // only what is still in memory: for a destination that the section's
+  // bytes open and that nothing else writes until then. `destination` must
+  // outlive the section.
+  void SpillInto(KmlTarget& destination) noexcept { spillDestination_ = &destination; }
+
  private:
   struct Spill;
 
@@ -62,6 +69,7 @@ class KmlSection final : public KmlTarget {
   std::size_t memoryLimit_;
   std::unique_ptr<Spill> spill_;
   KmlDocument* placementDocument_ = nullptr;
+  KmlTarget* spillDestination_ = nullptr;
   PlacementGuess placementGuess_;
 };
 

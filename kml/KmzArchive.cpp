@@ -3,9 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <exception>
 #include <thread>
 
 #include "archive/Deflate.h"
+#include "archive/ZipRecords.h"
 #include "kml/EmbeddedIcons.h"
 #include "platform/ConversionError.h"
 
@@ -13,113 +15,109 @@ namespace lorvane::kml {
 namespace {
 
 constexpr std::string_view kDocumentEntry = "doc.kml";
-constexpr std::size_t kDirectorySlice = 1 << 20;
-// Pictures go to their scratch file a batch at a time: one write for some
-// sixty pictures, not two for each.
-constexpr std::size_t kPictureBatch = 1 << 20;
 
 std::uint32_t Crc(std::string_view bytes) {
   return static_cast<std::uint32_t>(
       crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
-archive::ZipEntry StoredPicture(std::string_view name, std::string_view png, std::uint64_t offset) {
-  archive::ZipEntry entry;
-  entry.Name = std::string(kArchivePictureFolder) + std::string(name);
-  entry.Method = archive::Compression::Stored;
-  entry.Crc = Crc(png);
-  entry.CompressedSize = png.size();
-  entry.Size = png.size();
-  entry.LocalHeaderOffset = offset;
-  return entry;
+unsigned CompressingThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// Runs `step` and tells a failure of the compression as the document's.
+template <typename Step>
+auto AsDocumentFailure(Step step) {
+  try {
+    return step();
+  } catch (const platform::ConversionError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw platform::ConversionError(std::string("cannot compress the document: ") + error.what(),
+                                    platform::FileRole::Document);
+  }
 }
 
 }  // namespace
 
-KmzArchive::KmzArchive(const std::string& targetPath) : file_(targetPath) {}
+class KmzArchive::HeadText final : public KmlTarget {
+ public:
+  HeadText() : KmlTarget(true) {}
+  void Append(std::string_view bytes) override { Bytes.append(bytes); }
+  std::string Bytes;
+};
 
-void KmzArchive::AddPicture(std::string_view name, std::string_view png) {
-  if (png.size() > archive::kLargestClassicSize) {
-    throw platform::ConversionError("A picture of the archive is too large.");
+class KmzArchive::CompressedBody final : public KmlTarget {
+ public:
+  CompressedBody()
+      : KmlTarget(true),
+        deflater_([this](std::string_view bytes) { compressed_.Append(bytes); },
+                  CompressingThreads()) {}
+
+  void Append(std::string_view bytes) override {
+    AsDocumentFailure([&] { deflater_.Append(bytes); });
   }
-  const archive::ZipEntry entry =
-      StoredPicture(name, png, pictures_.Size() + unwrittenPictures_.size());
-  unwrittenPictures_ += archive::LocalHeader(entry, false);
-  unwrittenPictures_ += png;
-  if (unwrittenPictures_.size() >= kPictureBatch) {
-    pictures_.Append(unwrittenPictures_);
-    unwrittenPictures_.clear();
+
+  // Ends the stream; the compressed bytes are then all in Compressed().
+  archive::DeflateResult Finish() {
+    return AsDocumentFailure([&] { return deflater_.Finish(true); });
   }
-  pictureNames_ += entry.Name;
-  pictureRecords_.push_back({entry.Crc, static_cast<std::uint32_t>(png.size()),
-                             entry.LocalHeaderOffset,
-                             static_cast<std::uint32_t>(pictureNames_.size())});
-}
 
-archive::ZipEntry KmzArchive::WriteStored(std::string_view name, std::string_view bytes) {
-  archive::ZipEntry entry = StoredPicture(name, bytes, file_.Size());
-  file_.Write(archive::LocalHeader(entry, false));
-  file_.Write(bytes);
-  return entry;
-}
+  const platform::ScratchFile& Compressed() const noexcept { return compressed_; }
 
-const std::string& KmzArchive::Commit(const platform::ReplacingOutputFile& document,
-                                      const std::vector<std::string_view>& iconNames) {
+ private:
+  platform::ScratchFile compressed_;
+  archive::BlockDeflater deflater_;  // last: it writes into compressed_
+};
+
+KmzArchive::KmzArchive(const std::string& targetPath)
+    : file_(targetPath),
+      head_(std::make_unique<HeadText>()),
+      body_(std::make_unique<CompressedBody>()) {}
+
+KmzArchive::~KmzArchive() = default;
+
+KmlTarget& KmzArchive::Head() noexcept { return *head_; }
+
+KmlTarget& KmzArchive::Body() noexcept { return *body_; }
+
+const std::string& KmzArchive::Commit(const std::vector<std::string_view>& iconNames) {
+  const archive::DeflateResult body = body_->Finish();
+  // The head is small: its blocks are compressed here, and its stream goes
+  // on with the body's.
+  std::string head;
+  const archive::DeflateResult opening = AsDocumentFailure([&] {
+    archive::BlockDeflater deflater([&head](std::string_view bytes) { head += bytes; }, 1);
+    deflater.Append(head_->Bytes);
+    return deflater.Finish(false);
+  });
+
   archive::ZipEntry doc;
   doc.Name = std::string(kDocumentEntry);
   doc.Method = archive::Compression::Deflated;
-  doc.Size = document.Size();
-  const bool zip64 = archive::NeedsZip64(doc.Size);
-  // The header first, with the sizes that only the compression tells:
-  // written again once they are known, at the same length.
-  file_.Write(archive::LocalHeader(doc, zip64));
-  std::uint64_t readAt = 0;
-  const archive::DeflateResult deflated = archive::DeflateInBlocks(
-      [&](std::span<char> buffer) {
-        const std::size_t count = document.ReadAt(readAt, buffer);
-        readAt += count;
-        return count;
-      },
-      [this](std::string_view bytes) { file_.Write(bytes); },
-      std::max(1u, std::thread::hardware_concurrency()));
-  doc.Crc = deflated.Crc;
-  doc.CompressedSize = deflated.CompressedSize;
-  file_.WriteAt(0, archive::LocalHeader(doc, zip64));
+  doc.Size = opening.Size + body.Size;
+  doc.CompressedSize = opening.CompressedSize + body.CompressedSize;
+  doc.Crc = archive::CombinedCrc(opening.Crc, body.Crc, body.Size);
+  file_.Write(archive::LocalHeader(doc, archive::NeedsZip64(doc.Size)));
+  file_.Write(head);
+  file_.WriteFrom(body_->Compressed());
 
   std::vector<archive::ZipEntry> entries{doc};
   for (const EmbeddedIcon& icon : ArchiveIcons()) {
-    if (std::find(iconNames.begin(), iconNames.end(), icon.Name) != iconNames.end()) {
-      entries.push_back(WriteStored(icon.Name, icon.Bytes));
-    }
+    if (std::find(iconNames.begin(), iconNames.end(), icon.Name) == iconNames.end()) continue;
+    archive::ZipEntry entry;
+    entry.Name = std::string(kArchivePictureFolder) + std::string(icon.Name);
+    entry.Method = archive::Compression::Stored;
+    entry.Crc = Crc(icon.Bytes);
+    entry.CompressedSize = icon.Bytes.size();
+    entry.Size = icon.Bytes.size();
+    entry.LocalHeaderOffset = file_.Size();
+    file_.Write(archive::LocalHeader(entry, false));
+    file_.Write(icon.Bytes);
+    entries.push_back(std::move(entry));
   }
-  const std::uint64_t picturesStart = file_.Size();
-  pictures_.Append(unwrittenPictures_);
-  unwrittenPictures_.clear();
-  file_.WriteFrom(pictures_);
-
-  // The directory is written a slice at a time, so that it never stands
-  // whole in memory.
   const std::uint64_t directoryStart = file_.Size();
-  std::string directory;
-  for (const archive::ZipEntry& entry : entries) archive::AppendCentralHeader(directory, entry);
-  archive::ZipEntry picture;
-  picture.Method = archive::Compression::Stored;
-  std::uint32_t nameStart = 0;
-  for (const PictureRecord& record : pictureRecords_) {
-    picture.Name.assign(pictureNames_, nameStart, record.NameEnd - nameStart);
-    nameStart = record.NameEnd;
-    picture.Crc = record.Crc;
-    picture.CompressedSize = picture.Size = record.Size;
-    picture.LocalHeaderOffset = picturesStart + record.Offset;
-    archive::AppendCentralHeader(directory, picture);
-    if (directory.size() >= kDirectorySlice) {
-      file_.Write(directory);
-      directory.clear();
-    }
-  }
-  file_.Write(directory);
-  const std::uint64_t count = entries.size() + pictureRecords_.size();
-  file_.Write(archive::EndRecords(count, file_.Size() - directoryStart, directoryStart));
+  file_.Write(archive::CentralDirectory(entries, directoryStart));
   file_.Commit();
   return file_.TargetPath();
 }

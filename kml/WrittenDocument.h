@@ -12,6 +12,9 @@ struct WrittenDocument {
   // Where the document is, as the run put it in place; empty when the run
   // wrote no document (there was no log to read).
   std::string Path;
+  // The placemarks that the document holds: what viewers that import a
+  // limited number of features count.
+  std::int64_t Placemarks = 0;
 };
 
 }  // namespace lorvane::kml

@@ -39,11 +39,15 @@ kml::WrittenDocument ConvertNaviLog(const std::string& logPath,
   WriteHead(document);
 
   CourseLine course;
+  std::int64_t placemarks = 0;
   std::int32_t entry = 1;
   for (;; ++entry) {
     const std::string context = log.ReadString(EntrySectionName(entry), "context", kMissingValue);
     if (context == kMissingValue) break;
-    if (IsDrawn(context)) WriteEntryFolder(document, log, entry, course);
+    if (IsDrawn(context)) {
+      WriteEntryFolder(document, log, entry, course);
+      placemarks += kPlacemarksPerEntry;
+    }
   }
   const std::int32_t entriesRead = entry - 1;
 
@@ -53,9 +57,10 @@ kml::WrittenDocument ConvertNaviLog(const std::string& logPath,
   // Once, after the last entry, through every drawn point: a course per
   // entry would make the document grow with the square of the log.
   WriteCoursePlacemark(document, course);
+  ++placemarks;
   WriteKmlLine(document, "</Folder>");
   WriteKmlLine(document, kml::kKmlEndTag);
-  return {entriesRead, document.Commit()};
+  return {entriesRead, document.Commit(), placemarks};
 }
 
 }  // namespace lorvane::navilog

@@ -18,6 +18,9 @@ namespace lorvane::navilog {
 void WriteEntryFolder(kml::KmlTarget& target, const platform::IniFile& log, std::int32_t entry,
                       CourseLine& course);
 
+// The placemarks of an entry's folder: the two points and their line.
+inline constexpr std::int64_t kPlacemarksPerEntry = 3;
+
 // Writes the course placemark "Verlauf": a line through the points of
 // `course`; empty coordinates for a course without points.
 void WriteCoursePlacemark(kml::KmlTarget& target, const CourseLine& course);

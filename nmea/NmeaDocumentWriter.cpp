@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "kml/KmlFrame.h"
 #include "kml/KmlLine.h"
@@ -136,29 +135,32 @@ NmeaDocumentWriter::NmeaDocumentWriter(const std::string& documentPath,
     : options_(options),
       logPath_(std::move(logPath)),
       logSize_(logSize),
-      document_(documentPath),
+      document_(options.SelfContainedDocument ? nullptr
+                                              : std::make_unique<kml::KmlDocument>(documentPath)),
       archive_(options.SelfContainedDocument ? std::make_unique<kml::KmzArchive>(documentPath)
                                              : nullptr),
       positions_(options, std::move(decimalSeparator)) {
-  if (archive_) {
-    // As many drawing threads as cores: where skies change often, the
-    // reading and writing threads spend most of their time waiting for the
-    // pictures, and leave the cores to the drawing.
-    const unsigned cores = std::thread::hardware_concurrency();
-    skyPictures_ = std::make_unique<SkyPictures>(
-        [archive = archive_.get()](std::string_view name, std::string_view png) {
-          archive->AddPicture(name, png);
-        },
-        std::max(1u, cores));
-    positions_.SkyPlots = skyPictures_.get();
-  }
   WriteTrackHead(positions_.PlainTrackSection, true, options);
   WriteTrackHead(positions_.ProfileTrackSection, false, options);
-  WriteDocumentHead(document_, options.TimeStamps);
+  WriteDocumentHead(Head(), options.TimeStamps);
   WriteWaypointsHead(waypoints_);
-  headLength_ = document_.Size();
+  if (archive_) {
+    // The positions open the archive's body: compressed as they leave
+    // their memory, while the conversion goes on.
+    positions_.PositionsSection.SpillInto(archive_->Body());
+    return;
+  }
+  headLength_ = document_->Size();
   // Asked on the thread that writes the positions, which alone touches them.
-  positions_.PositionsSection.OfferPlacement(document_, [this] { return GuessPositionsStart(); });
+  positions_.PositionsSection.OfferPlacement(*document_, [this] { return GuessPositionsStart(); });
+}
+
+kml::KmlTarget& NmeaDocumentWriter::Head() noexcept {
+  return archive_ ? archive_->Head() : *document_;
+}
+
+kml::KmlTarget& NmeaDocumentWriter::Body() noexcept {
+  return archive_ ? archive_->Body() : *document_;
 }
 
 // The statistics in front of the positions are known only at the end, but
@@ -191,26 +193,31 @@ std::optional<std::uint64_t> NmeaDocumentWriter::GuessPositionsStart() const {
 }
 
 kml::WrittenDocument NmeaDocumentWriter::Finish(std::int32_t waypointCount) {
-  WritePositionsOpening(document_,
+  WritePositionsOpening(Head(),
                         StatisticsText(positions_.Totals(), positions_.DecimalSeparator, logPath_),
                         options_, positions_.Drive);
-  if (options_.TimeStamps) document_.PadUpToRegion();
+  if (document_ && options_.TimeStamps) document_->PadUpToRegion();
   WriteTrackTail(positions_.PlainTrackSection);
   WriteTrackTail(positions_.ProfileTrackSection);
   WriteKmlLine(waypoints_, "</Folder>");
 
-  positions_.PositionsSection.CopyTo(document_);
-  WriteKmlLine(document_, "</Folder>");
-  positions_.PlainTrackSection.CopyTo(document_);
-  positions_.ProfileTrackSection.CopyTo(document_);
-  if (positions_.TimedTrack) positions_.TimedTrack->CopyTo(document_, options_);
-  if (waypointCount > 0) waypoints_.CopyTo(document_);
+  kml::KmlTarget& body = Body();
+  positions_.PositionsSection.CopyTo(body);
+  WriteKmlLine(body, "</Folder>");
+  positions_.PlainTrackSection.CopyTo(body);
+  positions_.ProfileTrackSection.CopyTo(body);
+  if (positions_.TimedTrack) positions_.TimedTrack->CopyTo(body, options_);
+  if (waypointCount > 0) waypoints_.CopyTo(body);
 
-  WriteNetworkLink(document_, options_);
-  WriteKmlLine(document_, options_.TimeStamps ? "</Document>" : "</Folder>");
-  WriteKmlLine(document_, kml::kKmlEndTag);
+  // The two tracks' placemarks are always written.
+  const std::int64_t placemarks =
+      positions_.PlacemarksWritten + 2 +
+      (positions_.TimedTrack && positions_.TimedTrack->HasPoints() ? 1 : 0) +
+      (waypointCount > 0 ? waypointCount : 0);
+  WriteNetworkLink(body, options_);
+  WriteKmlLine(body, options_.TimeStamps ? "</Document>" : "</Folder>");
+  WriteKmlLine(body, kml::kKmlEndTag);
   if (archive_) {
-    skyPictures_->Finish();
     // The archive carries the icons that the document shows: the tracks'
     // square always.
     std::vector<std::string_view> icons{kSquareIconName};
@@ -218,9 +225,9 @@ kml::WrittenDocument NmeaDocumentWriter::Finish(std::int32_t waypointCount) {
       icons.push_back(kCircleIconName);
     }
     if (waypointCount > 0) icons.push_back(kWaypointIconName);
-    return {positions_.PositionCount, archive_->Commit(document_.Close(), icons)};
+    return {positions_.PositionCount, archive_->Commit(icons), placemarks};
   }
-  return {positions_.PositionCount, document_.Commit()};
+  return {positions_.PositionCount, document_->Commit(), placemarks};
 }
 
 }  // namespace lorvane::nmea

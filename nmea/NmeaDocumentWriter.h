@@ -50,6 +50,12 @@
 //   everything after is appended in order.
 // - A failure anywhere throws; the document's file is removed when it is
 //   destroyed uncommitted, and an earlier document of the name stays.
+//
+// A self-contained document (a KMZ) is written in the same order into the
+// archive's doc.kml, but nothing is placed or guessed: the head and the
+// statistics are held in memory until Finish, and everything from the
+// positions on is compressed as it comes (kml::KmzArchive::Body), the
+// positions by the section's own thread once they outgrow its memory.
 #pragma once
 
 #include <cstdint>
@@ -63,7 +69,6 @@
 #include "kml/KmzArchive.h"
 #include "kml/WrittenDocument.h"
 #include "nmea/PositionOutput.h"
-#include "nmea/SkyPictures.h"
 #include "options/ConversionOptions.h"
 
 namespace lorvane::nmea {
@@ -100,15 +105,16 @@ class NmeaDocumentWriter {
   const options::ConversionOptions& options_;
   const std::string logPath_;
   const std::uint64_t logSize_;
-  // First, so that it is destroyed last: the positions section may write
-  // into its file.
-  kml::KmlDocument document_;
-  // With SelfContainedDocument: the archive that takes the document (then
-  // written under a temporary name only) and its pictures.
+  // Where the document's first bytes go, and where the rest goes: the same
+  // KML document, or the archive's head and body.
+  kml::KmlTarget& Head() noexcept;
+  kml::KmlTarget& Body() noexcept;
+
+  // First, so that they are destroyed last: the positions section may write
+  // into them. The KML document, or with SelfContainedDocument the archive
+  // that takes the document and its icons.
+  std::unique_ptr<kml::KmlDocument> document_;
   std::unique_ptr<kml::KmzArchive> archive_;
-  // With SelfContainedDocument: the sky plots that the pop-ups show, drawn
-  // into the archive.
-  std::unique_ptr<SkyPictures> skyPictures_;
   std::uint64_t headLength_ = 0;
   kml::KmlSection waypoints_{true};
   PositionOutput positions_;

@@ -67,9 +67,10 @@ std::size_t ListedSatellites(const PositionRecord& record) noexcept {
                    kAllSystemsSatelliteTableSize});
 }
 
-// The link to the satellite-view page, with its sky-plot image as the anchor.
-// The velocity and the satellite list are the program's own numbers; every
-// text from the log is percent-encoded.
+// The link to the satellite-view page, with its sky-plot image as the anchor;
+// a self-contained document draws the plot itself, and lists the satellites
+// below the link. The velocity and the satellite list are the program's own
+// numbers; every text from the log is percent-encoded.
 void AppendSatelliteViewCell(std::string& out, PositionOutput& output, const PositionRecord& record,
                              double speedKmh) {
   if (!output.Options.IconInfo_PositionOfSatellites || ListedSatellites(record) == 0) {
@@ -109,18 +110,23 @@ void AppendSatelliteViewCell(std::string& out, PositionOutput& output, const Pos
   kml::AppendPercentEncoded(out, record.Altitude);
   out += "&GeoideHeight=";
   kml::AppendPercentEncoded(out, record.GeoidSeparation);
-  if (output.SkyPlots) {
-    // The picture travels with the document; the page does not.
+  if (output.Options.SelfContainedDocument) {
+    // The sky plot and the satellites travel with the document; the page
+    // does not.
+    const PopupSkyPlot::Texts sky = output.SkyPlot.For(satelliteList);
     out += "' TITLE='";
     out += kSiteNeededTitle;
-    out += "'><IMG SRC='";
-    out += output.SkyPlots->PathFor(satelliteList);
-  } else {
-    out += "'><IMG SRC='";
-    out += kWebBaseUrl;
-    out += "satviewimage.php4?Sat=";
-    out += satelliteList;
+    out += "'>";
+    out += sky.Svg;
+    out += "<BR>more details</A>";
+    out += sky.Table;
+    out += "</TD>";
+    return;
   }
+  out += "'><IMG SRC='";
+  out += kWebBaseUrl;
+  out += "satviewimage.php4?Sat=";
+  out += satelliteList;
   out += "' width=100 height=100><BR>more details</A></TD>";
 }
 

@@ -22,9 +22,11 @@ struct PopupValues {
 // Texts from the log land HTML-escaped, or percent-encoded inside the two
 // satellite-view addresses; a "]]>" that could still arise is split across
 // two CDATA sections. With TimeStamps the satellite-view address gives the
-// position's date too (date=YYYY-MM-DD), where it has one. The options and the decimal separator
-// are those of `output`, whose buffers it uses. Never fails on bad values; only running out of
-// memory throws.
+// position's date too (date=YYYY-MM-DD), where it has one. With
+// SelfContainedDocument the cell draws the sky plot as inline SVG instead of
+// the site's picture and lists the satellites below it. The options and the
+// decimal separator are those of `output`, whose buffers it uses. Never
+// fails on bad values; only running out of memory throws.
 void AppendPopupDescription(std::string& out, PositionOutput& output, const PositionRecord& record,
                             const PopupValues& values);
 

@@ -8,7 +8,7 @@
 
 #include "kml/KmlSection.h"
 #include "nmea/DriveSpan.h"
-#include "nmea/SkyPictures.h"
+#include "nmea/PopupSkyPlot.h"
 #include "nmea/Statistics.h"
 #include "nmea/TrackWithTime.h"
 #include "options/ConversionOptions.h"
@@ -43,12 +43,16 @@ struct PositionOutput {
   DriveSpan Drive;
   // Whether a position placemark, and so its icon, was written.
   bool PositionIconShown = false;
-  // With SelfContainedDocument: where the pop-ups' sky plots are kept.
-  SkyPictures* SkyPlots = nullptr;
+  // With SelfContainedDocument: the sky plot and the satellites that each
+  // pop-up shows itself.
+  PopupSkyPlot SkyPlot;
 
   std::int32_t PositionCount = 0;
   // Of them, the positions that had a fix, drawn or not.
   std::int32_t PositionsWithFix = 0;
+  // The position placemarks written: positions without coordinates, and
+  // those the options leave out, have none.
+  std::int64_t PlacemarksWritten = 0;
   // Wider than the counts they add up, so that no log can make them wrap.
   std::int64_t SatellitesUsedSum = 0;
   std::int64_t SatellitesSeenSum = 0;

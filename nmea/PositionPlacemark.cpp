@@ -232,6 +232,7 @@ void WritePoint(PositionOutput& output, std::string_view coordinates, std::strin
 void WritePlacemark(PositionOutput& output, const PositionRecord& record,
                     const DerivedValues& values, std::string_view coordinates, std::string& text) {
   WriteKmlLine(output.PositionsSection, "<Placemark>");
+  ++output.PlacemarksWritten;
   try {
     WriteName(output, record, text);
     WriteDescription(output, record, values, text);

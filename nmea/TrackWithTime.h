@@ -43,6 +43,9 @@ class TrackWithTime {
   // no point was added.
   void CopyTo(kml::KmlTarget& document, const options::ConversionOptions& options) const;
 
+  // Whether a point was added, and so CopyTo writes a placemark.
+  bool HasPoints() const noexcept { return count_ > 0; }
+
  private:
   static constexpr std::size_t kArrayCount = 5;
 

@@ -1,7 +1,9 @@
 #include "skyplot/SatelliteList.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "skyplot/WholeNumber.h"
 
@@ -72,6 +74,14 @@ std::vector<SkySatellite> ReadSatelliteList(std::string_view text) {
     if (!satellite) break;
     satellites.push_back(*satellite);
   }
+  return satellites;
+}
+
+std::vector<SkySatellite> InTableOrder(std::vector<SkySatellite> satellites) {
+  std::stable_sort(
+      satellites.begin(), satellites.end(), [](const SkySatellite& a, const SkySatellite& b) {
+        return std::pair(SystemOfPrn(a.Prn), a.Prn) < std::pair(SystemOfPrn(b.Prn), b.Prn);
+      });
   return satellites;
 }
 

@@ -44,6 +44,12 @@ inline constexpr std::size_t kMaxSatellites = 64;
 // may be missing. At most kMaxSatellites are kept.
 std::vector<SkySatellite> ReadSatelliteList(std::string_view text);
 
+// The order in which tables list satellites: by system, in the order the
+// systems are declared (GPS, SBAS, GLONASS, Galileo, BeiDou, QZSS, NavIC,
+// other), then by number. A receiver lists them in whatever order its
+// sentences came.
+std::vector<SkySatellite> InTableOrder(std::vector<SkySatellite> satellites);
+
 // The list as the documents write it; reading it back gives `satellites`.
 // Two queries that draw the same picture have the same canonical text.
 std::string SatelliteListText(const std::vector<SkySatellite>& satellites);

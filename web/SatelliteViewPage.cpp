@@ -8,10 +8,10 @@
 
 #include "skyplot/SatelliteList.h"
 #include "skyplot/SkyPlotLayout.h"
+#include "skyplot/SkyPlotSvg.h"
 #include "web/MarkupText.h"
 #include "web/NumberText.h"
 #include "web/PageStyle.h"
-#include "web/SkyPlotSvg.h"
 
 namespace lorvane::web {
 
@@ -137,17 +137,6 @@ void AppendPlaceCells(std::string& out, const SkySatellite& satellite) {
   }
 }
 
-// The table's order: by system, in the order the systems are declared (GPS,
-// SBAS, GLONASS, Galileo, BeiDou, QZSS, NavIC, other), then by number. A
-// receiver lists them in whatever order its sentences came.
-std::vector<SkySatellite> InTableOrder(std::vector<SkySatellite> satellites) {
-  std::stable_sort(
-      satellites.begin(), satellites.end(), [](const SkySatellite& a, const SkySatellite& b) {
-        return std::pair(SystemOfPrn(a.Prn), a.Prn) < std::pair(SystemOfPrn(b.Prn), b.Prn);
-      });
-  return satellites;
-}
-
 // The ratio as a number and a bar that is full at 60 dB-Hz.
 void AppendSignalCell(std::string& out, int snr) {
   out += "<td class=\"number\">";
@@ -202,7 +191,7 @@ Answer SatelliteViewPage(const Query& query, std::string_view openStreetMapSiteU
   page += "<h1>";
   AppendMarkupEscaped(page, title);
   page += "</h1>";
-  AppendSkyPlotSvg(page, satellites);
+  AppendSkyPlotSvg(page, satellites, SvgPlace::Page);
   page += kLegend;
   page += "<table class=\"fix\">";
   if (!date.empty()) AppendFactRow(page, "Date", date);

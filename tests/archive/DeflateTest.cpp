@@ -1,5 +1,6 @@
 // The compression of a document for its archive: one raw deflate stream,
-// made in blocks on several threads, that zlib inflates back whole.
+// made in blocks on several threads as the text comes, that zlib inflates
+// back whole.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -24,18 +25,16 @@ std::string DocumentLikeText(std::size_t size, unsigned seed) {
   return text;
 }
 
-// Deflates `text` in blocks with `threads` threads; the raw stream.
-std::string Deflated(const std::string& text, unsigned threads, DeflateResult& result) {
-  std::size_t offset = 0;
+// Deflates `text`, appended in pieces of `piece` bytes, with `threads`
+// threads; the raw stream.
+std::string Deflated(const std::string& text, unsigned threads, DeflateResult& result,
+                     std::size_t piece = 100'000) {
   std::string stream;
-  result = DeflateInBlocks(
-      [&](std::span<char> buffer) {
-        const std::size_t count = std::min(buffer.size(), text.size() - offset);
-        std::copy_n(text.data() + offset, count, buffer.data());
-        offset += count;
-        return count;
-      },
-      [&](std::string_view bytes) { stream += bytes; }, threads);
+  BlockDeflater deflater([&](std::string_view bytes) { stream += bytes; }, threads);
+  for (std::size_t at = 0; at < text.size(); at += piece) {
+    deflater.Append(std::string_view(text).substr(at, piece));
+  }
+  result = deflater.Finish(true);
   return stream;
 }
 
@@ -58,7 +57,7 @@ std::uint32_t Crc(const std::string& bytes) {
       crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
-TEST(DeflateInBlocks, MakesOneStreamThatInflatesToTheWholeText) {
+TEST(BlockDeflater, MakesOneStreamThatInflatesToTheWholeText) {
   struct Case {
     std::size_t size;
     unsigned threads;
@@ -82,12 +81,40 @@ TEST(DeflateInBlocks, MakesOneStreamThatInflatesToTheWholeText) {
   }
 }
 
-TEST(DeflateInBlocks, GivesTheSameBytesOnAnyNumberOfThreads) {
+TEST(BlockDeflater, GivesTheSameBytesOnAnyNumberOfThreadsAndAppends) {
   const std::string text = DocumentLikeText(5u << 20, 11);
   DeflateResult result;
   const std::string one = Deflated(text, 1, result);
   EXPECT_EQ(Deflated(text, 2, result), one);
   EXPECT_EQ(Deflated(text, 8, result), one);
+  EXPECT_EQ(Deflated(text, 2, result, 1u << 20), one);
+  EXPECT_EQ(Deflated(text, 2, result, 7777), one);
+}
+
+// A stream left open goes on with the next deflater's: together they are
+// one stream of both texts, whose CRC is made from theirs.
+TEST(BlockDeflater, GoesOnWithTheNextDeflatersStream) {
+  struct Case {
+    std::size_t first;
+    std::size_t second;
+  };
+  const Case cases[] = {{0, 1000}, {1000, 0}, {3000, (3u << 20) + 5}, {(2u << 20), 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+    const std::string first = DocumentLikeText(c.first, 3);
+    const std::string second = DocumentLikeText(c.second, 5);
+    std::string stream;
+    const ByteWriter write = [&](std::string_view bytes) { stream += bytes; };
+    BlockDeflater opening(write, 2);
+    opening.Append(first);
+    const DeflateResult one = opening.Finish(false);
+    BlockDeflater rest(write, 2);
+    rest.Append(second);
+    const DeflateResult two = rest.Finish(true);
+    EXPECT_EQ(Inflated(stream, first.size() + second.size()), first + second);
+    EXPECT_EQ(CombinedCrc(one.Crc, two.Crc, two.Size), Crc(first + second));
+    EXPECT_EQ(one.CompressedSize + two.CompressedSize, stream.size());
+  }
 }
 
 }  // namespace

@@ -28,16 +28,10 @@ std::uint32_t Crc(const std::string& bytes) {
 
 // Deflates `data` in blocks; the raw stream.
 std::string Deflated(const std::string& data, DeflateResult& result) {
-  std::size_t offset = 0;
   std::string stream;
-  result = DeflateInBlocks(
-      [&](std::span<char> buffer) {
-        const std::size_t count = std::min(buffer.size(), data.size() - offset);
-        std::copy_n(data.data() + offset, count, buffer.data());
-        offset += count;
-        return count;
-      },
-      [&](std::string_view bytes) { stream += bytes; }, 2);
+  BlockDeflater deflater([&](std::string_view bytes) { stream += bytes; }, 2);
+  deflater.Append(data);
+  result = deflater.Finish(true);
   return stream;
 }
 

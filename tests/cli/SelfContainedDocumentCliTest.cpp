@@ -1,10 +1,10 @@
 // Self-contained documents through lorvane-convert: the archive holds
-// doc.kml first, then exactly the pictures that it shows, each found under
-// the name it is referred to by; and doc.kml is the document that the same
-// options write without the archive, its picture references aside.
+// doc.kml first, then exactly the icons that it shows, each found under the
+// name it is referred to by; every pop-up draws its sky plot itself and
+// lists its satellites; and doc.kml is the document that the same options
+// write without the archive, its icons and pop-ups' pictures aside.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -12,7 +12,7 @@
 
 #include "lorvane/WebAddresses.h"
 #include "platform/FileSystem.h"
-#include "support/PngPixels.h"
+#include "support/DocumentChecks.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 #include "support/ZipContents.h"
@@ -36,21 +36,6 @@ const char* const kLogs[] = {
     LORVANE_CORPUS_DIR "/marineapi_Garmin-GPS76_route.nmea",
 };
 
-// Every picture reference of a document: the values of href elements and
-// of SRC attributes.
-std::vector<std::string> PictureReferences(const std::string& document) {
-  std::vector<std::string> references;
-  for (const std::string& opening : {std::string("<href>"), std::string("SRC='")}) {
-    const char closing = opening == "<href>" ? '<' : '\'';
-    for (std::size_t at = document.find(opening); at != std::string::npos;
-         at = document.find(opening, at + 1)) {
-      const std::size_t start = at + opening.size();
-      references.push_back(document.substr(start, document.find(closing, start) - start));
-    }
-  }
-  return references;
-}
-
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
     text.replace(at, from.size(), to);
@@ -58,29 +43,78 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
   }
 }
 
-// doc.kml with its references turned back into the site's addresses: the
-// icons', and each sky plot's, whose list stands in the link around it; the
-// link's title, which only the archive's document has, goes.
+constexpr std::string_view kTitle = "' TITLE='";
+constexpr std::string_view kDetailsEnd = "<BR>more details</A>";
+
+// doc.kml with the site's addresses in place of what the archive carries:
+// the icons' addresses, and in each pop-up the site's picture of the list
+// that the link around it carries, in place of the link's title, the
+// drawn plot and the table of satellites after the link.
 std::string WithSiteAddresses(std::string document) {
   const std::string site(kWebBaseUrl);
   ReplaceAll(document, "files/gpsposicon_rect.png", site + "gpsposicon_rect.png");
   ReplaceAll(document, "files/gpsposicon_circle.png", site + "gpsposicon_circle.png");
   ReplaceAll(document, "files/gpswaypointicon.png", std::string(kTargetIconUrl));
-  const std::string title = "' TITLE='";
-  for (std::size_t at = document.find(title); at != std::string::npos;
-       at = document.find(title, at)) {
+  for (std::size_t at = document.find(kTitle); at != std::string::npos;
+       at = document.find(kTitle, at)) {
     const std::size_t list = document.rfind("&Sat=", at) + 5;
     const std::string satellites = document.substr(list, document.find('&', list) - list);
-    const std::size_t pathStart = document.find("<IMG SRC='", at) + 10;
-    const std::size_t pathEnd = document.find('\'', pathStart);
-    const std::string siteImage = "'><IMG SRC='" + site + "satviewimage.php4?Sat=" + satellites;
-    document.replace(at, pathEnd - at, siteImage);
+    const std::size_t cellEnd = document.find("</TD>", at);
+    const std::string siteImage = "'><IMG SRC='" + site + "satviewimage.php4?Sat=" + satellites +
+                                  "' width=100 height=100>" + std::string(kDetailsEnd);
+    document.replace(at, cellEnd - at, siteImage);
     at += siteImage.size();
   }
   return document;
 }
 
-TEST(SelfContainedDocument, HoldsTheDocumentFirstAndExactlyThePicturesItShows) {
+// What a pop-up's satellite cell of doc.kml holds: the link with its
+// title, one plot inside it, and the table after it.
+struct PopupCell {
+  std::string Problem;  // empty when the cell has that form
+  std::string Svg;
+  int TableRows = 0;
+  int ListedSatellites = 0;  // in the link's list
+};
+
+PopupCell ReadPopupCell(std::string_view description) {
+  PopupCell cell;
+  const std::size_t title = description.find(kTitle);
+  const std::size_t svgStart = description.find("<svg");
+  const std::size_t svgEnd = description.find("</svg>");
+  const std::size_t details = description.find(kDetailsEnd);
+  if (title == std::string_view::npos || svgStart == std::string_view::npos ||
+      svgEnd == std::string_view::npos || details == std::string_view::npos ||
+      !(title < svgStart && svgEnd < details)) {
+    cell.Problem = "no plot inside the titled link";
+    return cell;
+  }
+  if (description.find("<svg", svgStart + 1) != std::string_view::npos) {
+    cell.Problem = "more than one plot";
+    return cell;
+  }
+  cell.Svg = std::string(description.substr(svgStart, svgEnd + 6 - svgStart));
+  const std::size_t list = description.find("&Sat=") + 5;
+  for (std::size_t at = list; description[at] != '&'; ++at) {
+    if (description[at] == ',') ++cell.ListedSatellites;
+  }
+  cell.ListedSatellites /= 5;
+  const std::size_t table = description.find("<TABLE", details);
+  const std::size_t tableEnd = description.find("</TABLE>", details);
+  if (table != details + kDetailsEnd.size() || tableEnd == std::string_view::npos) {
+    cell.Problem = "no table after the link";
+    return cell;
+  }
+  const std::string_view rows = description.substr(table, tableEnd - table);
+  for (std::size_t at = rows.find("<TR>"); at != std::string_view::npos;
+       at = rows.find("<TR>", at + 1)) {
+    ++cell.TableRows;
+  }
+  --cell.TableRows;  // the head
+  return cell;
+}
+
+TEST(SelfContainedDocument, HoldsTheDocumentAndTheIconsItShowsAndDrawsEveryPopupsSky) {
   int converted = 0;
   for (const char* log : kLogs) {
     SCOPED_TRACE(log);
@@ -99,40 +133,47 @@ TEST(SelfContainedDocument, HoldsTheDocumentFirstAndExactlyThePicturesItShows) {
     ASSERT_FALSE(members.empty()) << problem;
     EXPECT_EQ(members.front().Name, "doc.kml");
     const std::string& document = members.front().Data;
+    EXPECT_EQ(support::XmlProblem(document), "");
 
-    std::map<std::string, const std::string*> pictures;
+    std::set<std::string> icons;
     for (std::size_t i = 1; i < members.size(); ++i) {
-      EXPECT_EQ(members[i].Name.rfind("files/", 0), 0u) << members[i].Name;
-      EXPECT_TRUE(pictures.emplace(members[i].Name, &members[i].Data).second)
-          << "twice: " << members[i].Name;
+      EXPECT_EQ(members[i].Name.rfind("files/gps", 0), 0u) << members[i].Name;
+      EXPECT_EQ(members[i].Data.rfind("\x89PNG", 0), 0u) << members[i].Name;
+      EXPECT_TRUE(icons.insert(members[i].Name).second) << "twice: " << members[i].Name;
     }
     std::set<std::string> referenced;
-    for (const std::string& reference : PictureReferences(document)) {
+    for (const std::string& reference : support::Between(document, "<href>", "</href>")) {
       if (reference.rfind("http", 0) == 0) {
         EXPECT_EQ(reference.find(kWebBaseUrl), std::string::npos)
             << "a picture from the site: " << reference;
         continue;
       }
-      EXPECT_TRUE(pictures.contains(reference)) << "no entry for " << reference;
+      EXPECT_TRUE(icons.contains(reference)) << "no entry for " << reference;
       referenced.insert(reference);
     }
-    for (const auto& [name, bytes] : pictures) {
-      EXPECT_TRUE(referenced.contains(name)) << "not shown: " << name;
-      if (name.rfind("files/sky/", 0) != 0) continue;
-      const auto picture = support::ReadPngPixels(*bytes);
-      ASSERT_TRUE(picture.has_value()) << name;
-      EXPECT_EQ(picture->Width, 200) << name;
-      EXPECT_EQ(picture->Height, 200) << name;
+    EXPECT_EQ(referenced, icons);
+    EXPECT_EQ(document.find("<IMG"), std::string::npos);
+
+    int popups = 0;
+    for (const std::string& description :
+         support::Between(document, "<description><![CDATA[<TABLE>", "]]></description>")) {
+      if (description.find("satview.php4") == std::string::npos) continue;
+      ++popups;
+      const PopupCell cell = ReadPopupCell(description);
+      ASSERT_EQ(cell.Problem, "") << description;
+      ASSERT_EQ(support::XmlProblem(cell.Svg), "") << cell.Svg;
+      EXPECT_EQ(cell.TableRows, cell.ListedSatellites) << description;
     }
-    EXPECT_EQ(WithSiteAddresses(document), ReadFileBytes(copy + ".kml"));
+    EXPECT_GT(popups, 0);
+    EXPECT_TRUE(support::SameDocument(WithSiteAddresses(document), ReadFileBytes(copy + ".kml")));
   }
   EXPECT_GT(converted, 0);
 }
 
-// The icons come before the sky plots, in a fixed order: the tracks' square,
-// the positions' circle where the height shows the altitude, and for a
-// document with waypoints the waypoint icon of its own.
-TEST(SelfContainedDocument, PutsTheIconsItShowsFirstInTheirOrder) {
+// The icons in a fixed order: the tracks' square, the positions' circle
+// where the height shows the altitude, and for a document with waypoints
+// the waypoint icon of its own; nothing else.
+TEST(SelfContainedDocument, HoldsTheIconsItShowsInTheirOrder) {
   struct Case {
     const char* heightShows;
     std::vector<std::string> icons;
@@ -161,11 +202,7 @@ TEST(SelfContainedDocument, PutsTheIconsItShowsFirstInTheirOrder) {
     for (const auto& member : members) names.push_back(member.Name);
     std::vector<std::string> expected{"doc.kml"};
     expected.insert(expected.end(), c.icons.begin(), c.icons.end());
-    // Both positions show the same sky: one picture.
-    ASSERT_EQ(names.size(), expected.size() + 1);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.end() - 1), expected);
-    EXPECT_EQ(names.back().rfind("files/sky/", 0), 0u);
-    EXPECT_EQ(names.back().size(), std::string("files/sky/").size() + 16 + 4);
+    EXPECT_EQ(names, expected);
   }
 }
 

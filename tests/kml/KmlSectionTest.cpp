@@ -51,18 +51,41 @@ TEST(WriteKmlLine, AddsNoSeparatorAndWritesLongTextsWhole) {
   EXPECT_EQ(target.Bytes, "<a>" + longText + "</a>");
 }
 
-TEST(KmlSection, KeepsEveryByteInOrderWhenItSpillsToDisk) {
-  KmlSection section(false, 64);
-  std::string expected;
+// Appends pieces of many lengths, some beyond the section's memory; returns
+// every byte appended.
+std::string AppendManyPieces(KmlSection& section) {
+  std::string appended;
   for (int i = 0; i < 500; ++i) {
     const std::string piece = std::to_string(i) + (i % 7 == 0 ? std::string(100, 'z') : ",");
     section.Append(piece);
-    expected += piece;
+    appended += piece;
   }
+  return appended;
+}
+
+TEST(KmlSection, KeepsEveryByteInOrderWhenItSpillsToDisk) {
+  KmlSection section(false, 64);
+  const std::string expected = AppendManyPieces(section);
   EXPECT_TRUE(section.Spilled());
   RecordingTarget copy(false);
   section.CopyTo(copy);
   EXPECT_EQ(copy.Bytes, expected);
+}
+
+// Spilled into the target that it opens, the section's bytes are there as
+// they leave its memory, and CopyTo adds the rest; it goes nowhere else.
+TEST(KmlSection, GoesOnIntoTheTargetItSpillsInto) {
+  RecordingTarget destination(false);
+  {
+    KmlSection section(false, 64);
+    section.SpillInto(destination);
+    const std::string expected = AppendManyPieces(section);
+    EXPECT_TRUE(section.Spilled());
+    RecordingTarget elsewhere(false);
+    EXPECT_THROW(section.CopyTo(elsewhere), platform::ConversionError);
+    section.CopyTo(destination);
+    EXPECT_EQ(destination.Bytes, expected);
+  }
 }
 
 TEST(KmlSection, StaysInMemoryBelowItsLimit) {

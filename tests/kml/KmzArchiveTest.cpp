@@ -1,13 +1,12 @@
 // The self-contained document's archive, read by Python's zipfile: doc.kml
-// first, the icons asked for, then the pictures in the order added, also
-// past the 65,535 entries of the classic directory.
+// first, its head and then its body, whole, then the icons asked for in the
+// icons' order, and nothing else.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "kml/KmzArchive.h"
 #include "platform/FileSystem.h"
-#include "platform/OutputFile.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
@@ -16,38 +15,47 @@ namespace {
 
 const std::string kPython = "/usr/bin/python3";
 
-TEST(KmzArchive, HoldsTheDocumentTheIconsAskedForAndEveryPictureInOrder) {
+TEST(KmzArchive, HoldsTheDocumentAndTheIconsAskedFor) {
   if (!platform::RegularFileExists(kPython)) GTEST_SKIP() << "python3 is not installed";
   support::ScopedTempFolder folder;
   const std::string target = folder.Path() + "drive.kmz";
-  constexpr int kPictures = 70'000;
+  // Several of the compression's blocks, so that their seams are read too.
+  std::string text = "<kml>";
+  for (int i = 0; text.size() < 3'500'000; ++i)
+    text += "<Placemark>" + std::to_string(i) + "</Placemark>";
+  text += "</kml>\n";
   {
-    platform::ReplacingOutputFile document(folder.Path() + "drive.kml");
-    document.Write("<kml>a document</kml>\n");
     KmzArchive archive(target);
-    for (int i = 0; i < kPictures; ++i) {
-      archive.AddPicture("sky/" + std::to_string(i) + ".png", "picture " + std::to_string(i));
+    // The body is written first, the head once it is known.
+    const std::size_t headLength = 5;
+    for (std::size_t at = headLength; at < text.size(); at += 65'536) {
+      archive.Body().Append(std::string_view(text).substr(at, 65'536));
     }
-    EXPECT_EQ(archive.Commit(document, {"gpswaypointicon.png", "gpsposicon_rect.png"}), target);
+    archive.Head().Append(std::string_view(text).substr(0, headLength));
+    EXPECT_EQ(archive.Commit({"gpswaypointicon.png", "gpsposicon_rect.png"}), target);
   }
   const auto listed = support::RunProgram(
       kPython, {"-c",
-                "import sys, zipfile\n"
+                "import sys, zipfile, hashlib\n"
                 "z = zipfile.ZipFile(sys.argv[1])\n"
                 "assert z.testzip() is None\n"
-                "names = z.namelist()\n"
-                "print(len(names), *names[:4])\n"
-                "print(z.read('doc.kml').decode(), end='')\n"
-                "expected = ['files/sky/%d.png' % i for i in range(int(sys.argv[2]))]\n"
-                "assert names[3:] == expected\n"
-                "assert z.read(names[-1]) == b'picture %d' % (len(expected) - 1)\n",
-                target, std::to_string(kPictures)});
+                "print(*z.namelist())\n"
+                "print(len(z.read('doc.kml')), hashlib.sha256(z.read('doc.kml')).hexdigest())\n"
+                "assert all(z.read(n)[:4] == b'\\x89PNG' for n in z.namelist()[1:])\n",
+                target});
   ASSERT_EQ(listed.exitCode, 0) << listed.err;
-  EXPECT_EQ(listed.out, std::to_string(kPictures + 3) +
-                            " doc.kml files/gpsposicon_rect.png files/gpswaypointicon.png "
-                            "files/sky/0.png\n<kml>a document</kml>\n");
-  // Only the archive: no temporary file is left beside it.
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"drive.kmz"}));
+  const auto hashed =
+      support::RunProgram(kPython, {"-c",
+                                    "import sys, hashlib\n"
+                                    "data = open(sys.argv[1], 'rb').read()\n"
+                                    "print(len(data), hashlib.sha256(data).hexdigest())\n",
+                                    folder.WriteFile("expected.kml", text)});
+  ASSERT_EQ(hashed.exitCode, 0) << hashed.err;
+  EXPECT_EQ(listed.out,
+            "doc.kml files/gpsposicon_rect.png files/gpswaypointicon.png\n" + hashed.out);
+  // Only the archive and the text the test wrote: no temporary file is left
+  // beside it.
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"drive.kmz", "expected.kml"}));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ constexpr std::string_view kSampleLat = "48.5386190185513";
 
 struct Converted {
   std::int32_t count = 0;
+  std::int64_t placemarks = 0;
   std::string document;
 };
 
@@ -43,7 +44,9 @@ Converted Convert(std::string_view log) {
   ScopedTempFolder folder;
   const std::string logPath = folder.WriteFile("drive.navi.log", log);
   Converted converted;
-  converted.count = ConvertNaviLog(logPath).Count;
+  const kml::WrittenDocument written = ConvertNaviLog(logPath);
+  converted.count = written.Count;
+  converted.placemarks = written.Placemarks;
   // A log without entries leaves no document.
   if (converted.count > 0) converted.document = ReadFileBytes(logPath + ".kml");
   EXPECT_EQ(folder.Names().size(), converted.count > 0 ? 2u : 1u);
@@ -137,6 +140,9 @@ TEST(ConvertNaviLog, ReadsEntriesDrawsMarkedOnesAndEndsWithOneCourse) {
     EXPECT_EQ(converted.count, c.count);
     EXPECT_EQ(Names(converted.document), c.names);
     EXPECT_EQ(Coordinates(converted.document), c.coordinates);
+    EXPECT_EQ(converted.placemarks,
+              static_cast<std::int64_t>(
+                  Between(converted.document, "<Placemark>", "</Placemark>").size()));
     if (c.count == 0) continue;
     EXPECT_TRUE(converted.document.starts_with(kHead));
     EXPECT_TRUE(converted.document.ends_with(kTail));

@@ -6,6 +6,8 @@
 #include "PositionPlacemarkTestRun.h"
 #include "lorvane/WebAddresses.h"
 #include "nmea/PopupDescription.h"
+#include "skyplot/SatelliteList.h"
+#include "skyplot/SkyPlotSvg.h"
 #include "support/DocumentChecks.h"
 
 namespace lorvane::nmea {
@@ -154,6 +156,37 @@ TEST(PopupDescription, LinksTheSatelliteViewWithTheSpeedAlwaysInKmh) {
 
   options.IconInfo_PositionOfSatellites = false;
   EXPECT_EQ(Flush(record, options).Description(), DescriptionWithRow(""));
+}
+
+// A self-contained document draws the plot inside the link, which says
+// that the site must run, and lists the satellites below it in the site's
+// order: by system, then by number; a satellite without a place has dashes.
+TEST(PopupDescription, DrawsTheSkyAndListsTheSatellitesInASelfContainedDocument) {
+  PositionRecord record = PopupRecord();
+  record.SatelliteTable = {{7, 5, 6, 0}, {70, 40, 200, 45}, {3, 0, 0, 0}};
+  record.SatelliteCount = 3;
+  record.UsedPrnSet.set(70);
+  ConversionOptions options = OnlyPopupRow(&ConversionOptions::IconInfo_PositionOfSatellites);
+  options.SelfContainedDocument = true;
+  const std::string list = "0,7,5,6,0,1,70,40,200,45,0,3,0,0,0,";
+  std::string svg;
+  skyplot::AppendSkyPlotSvg(svg, skyplot::ReadSatelliteList(list), skyplot::SvgPlace::Popup);
+  const std::string expected =
+      "<description><![CDATA[<TABLE><TR><TD width=200></TD>"
+      "<TD><A HREF='" +
+      kBase + "satview.php4?AppVer=" + std::string(kProgramVersion) + "&Ver=2&Sat=" + list +
+      "&X=11.5166666666667&Y=48.1173&time=12:34:05&velocity= 3.7&HDOP=0.9"
+      "&Height=100&GeoideHeight=48' TITLE='The details open on the Lorvane web site, which "
+      "must be running.'>" +
+      svg +
+      "<BR>more details</A><TABLE style='font-size:smaller'><TR><TH>PRN<TH>System"
+      "<TH>Elevation<TH>Azimuth<TH>SNR<TH>Used"
+      "<TR><TD>3<TD>GPS<TD>&#8211;<TD>&#8211;<TD>0<TD>no"
+      "<TR><TD>7<TD>GPS<TD>5\u00b0<TD>6\u00b0<TD>0<TD>no"
+      "<TR><TD>70<TD>GLONASS<TD>40\u00b0<TD>200\u00b0<TD>45<TD>yes"
+      "</TABLE></TD></TR></TABLE>]]></description>";
+  EXPECT_EQ(Flush(record, options).Description(), expected);
+  EXPECT_EQ(support::XmlProblem(svg), "");
 }
 
 struct SatelliteListCase {

@@ -7,9 +7,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <thread>
 
+#include "skyplot/SkyPlotLayout.h"
 #include "support/ChildProgram.h"
+#include "support/DocumentChecks.h"
 #include "support/TempFolder.h"
 #include "web/PngPicture.h"
 #include "web/RunningSite.h"
@@ -106,6 +110,52 @@ TEST_F(Browser, TakesAScreenshotOfThePage) {
     }
   }
   EXPECT_GT(coloured, 50u);
+}
+
+// A self-contained document's pop-up as a browser shows it, read from the
+// file alone: its sky plot is drawn (marks in the signals' colours) and its
+// table lists every satellite of the position.
+TEST_F(Browser, DrawsThePopupOfASelfContainedDocument) {
+  support::ScopedTempFolder folder;
+  std::string popup;
+  for (const std::string& description : support::Between(
+           SampleSelfContainedDocument(), "<description><![CDATA[<TABLE>", "]]></description>")) {
+    if (Count(description, "<TR><TD>") >= 6) {
+      popup = "<TABLE>" + description;
+      break;
+    }
+  }
+  ASSERT_FALSE(popup.empty()) << "no pop-up with six satellites";
+  const std::string page = folder.WriteFile(
+      "popup.html", "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>" + popup +
+                        "</body></html>");
+
+  const auto loaded = RunChromium("--dump-dom", "file://" + page);
+  ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+  EXPECT_EQ(Count(loaded.out, "<svg"), 1u);
+  EXPECT_EQ(Count(loaded.out, "<tr><td>"), Count(popup, "<TR><TD>"));
+
+  const std::string picture = folder.Path() + "popup.png";
+  const auto taken = RunChromium("--screenshot=" + picture, "file://" + page);
+  ASSERT_EQ(taken.exitCode, 0) << taken.err;
+  const auto decoded = DecodePng(support::ReadFileBytes(picture));
+  ASSERT_TRUE(decoded.Decoded);
+  // Pixels in the colour of a signal band: only the plot's marks have them.
+  std::size_t marked = 0;
+  for (int y = 0; y < decoded.Height; ++y) {
+    for (int x = 0; x < decoded.Width; ++x) {
+      const Pixel pixel = decoded.At(x, y);
+      for (const int snr : {10, 25, 35, 45}) {
+        const skyplot::Rgb band = skyplot::SignalColor(snr);
+        if (std::abs(pixel.Red - std::lround(band.Red * 255)) <= 6 &&
+            std::abs(pixel.Green - std::lround(band.Green * 255)) <= 6 &&
+            std::abs(pixel.Blue - std::lround(band.Blue * 255)) <= 6) {
+          ++marked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(marked, 100u);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "skyplot/SatelliteList.h"
 #include "web/MapLayerQuery.h"
 #include "web/NumberText.h"
 #include "web/QueryText.h"
-#include "skyplot/SatelliteList.h"
 
 namespace lorvane::web {
 namespace {

@@ -12,6 +12,7 @@
 #include "lorvane/WebAddresses.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
+#include "support/ZipContents.h"
 #include "web/MapLayerDocument.h"
 
 namespace lorvane::webtest {
@@ -50,17 +51,34 @@ void Collect(xmlNode* node, std::set<std::string>& addresses) {
   }
 }
 
-}  // namespace
-
-std::vector<std::string> SampleDocumentSiteAddresses() {
+// The sample log converted with --defaults and `options` in a folder of
+// its own: the bytes of the file that the run wrote, LOG + `extension`.
+std::string ConvertedSample(const std::vector<std::string>& options, const std::string& extension) {
   support::ScopedTempFolder folder;
   const std::string log = folder.WriteFile(
       "sample.nmea",
       support::ReadFileBytes(std::string(LORVANE_SOURCE_DIR) + "/examples/sample.nmea"));
-  const auto converted = support::RunProgram(LORVANE_CONVERT_PROGRAM, {"--defaults", log});
+  std::vector<std::string> arguments{"--defaults"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  arguments.push_back(log);
+  const auto converted = support::RunProgram(LORVANE_CONVERT_PROGRAM, arguments);
   if (converted.exitCode != 0)
     throw std::runtime_error("the sample log did not convert: " + converted.err);
-  const std::string kml = support::ReadFileBytes(log + ".kml");
+  return support::ReadFileBytes(log + extension);
+}
+
+}  // namespace
+
+std::string SampleSelfContainedDocument() {
+  std::string problem;
+  const auto members = support::ReadZipMembers(
+      ConvertedSample({"--option", "SelfContainedDocument=on"}, ".kmz"), problem);
+  if (members.empty()) throw std::runtime_error("the sample's archive cannot be read: " + problem);
+  return members.front().Data;
+}
+
+std::vector<std::string> SampleDocumentSiteAddresses() {
+  const std::string kml = ConvertedSample({}, ".kml");
   const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
       xmlReadMemory(kml.data(), static_cast<int>(kml.size()), "sample.kml", nullptr,
                     XML_PARSE_NONET | XML_PARSE_HUGE),

@@ -16,4 +16,9 @@ namespace lorvane::webtest {
 // them.
 std::vector<std::string> SampleDocumentSiteAddresses();
 
+// Converts examples/sample.nmea with lorvane-convert --defaults and
+// SelfContainedDocument on (in a folder of its own) and returns doc.kml as
+// the archive holds it. Throws std::runtime_error when that fails.
+std::string SampleSelfContainedDocument();
+
 }  // namespace lorvane::webtest

@@ -1,5 +1,5 @@
 // The sky plot: where each satellite stands, how it looks, and the picture
-// and SVG drawn from that.
+// drawn from that.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +12,6 @@
 #include "web/PngPicture.h"
 #include "web/QueryText.h"
 #include "web/SampleAddresses.h"
-#include "web/SkyPlotSvg.h"
 
 namespace lorvane::web {
 namespace {
@@ -245,20 +244,6 @@ TEST(DrawSkyPlotPng, ThreadsThatDrawAtOnceDrawTheSameBytes) {
     for (std::size_t i = 0; i < pictures.size(); ++i)
       EXPECT_EQ(pictures[i], alone[i % lists.size()]);
   }
-}
-
-TEST(AppendSkyPlotSvg, ShowsTheSameMarksAsThePicture) {
-  std::string svg;
-  AppendSkyPlotSvg(svg, {Satellite(true, 5, 45, 120, 38), Satellite(false, 305, 10, 300, 0)});
-  EXPECT_EQ(svg.rfind("<svg", 0), 0u);
-  EXPECT_NE(svg.find("<title>GPS 5, used</title><circle"), std::string::npos);
-  EXPECT_NE(svg.find("<title>Galileo 305, not used</title><polygon"), std::string::npos);
-  EXPECT_NE(svg.find(HexColor(SignalColor(38))), std::string::npos);
-  EXPECT_EQ(svg.find(std::string(kNoSatelliteData)), std::string::npos);
-
-  std::string empty;
-  AppendSkyPlotSvg(empty, {});
-  EXPECT_NE(empty.find(std::string(kNoSatelliteData)), std::string::npos);
 }
 
 }  // namespace

@@ -50,11 +50,10 @@ TEST(SocketActivation, TheFirstConnectionStartsTheSiteOnTheManagersSocket) {
   // Until the first connection only the manager runs; lorvane-web then
   // takes its place with the socket as descriptor 3 and an environment of
   // the hand-over variables alone, as in a service unit.
-  support::ChildProgram manager(
-      kSocketActivator,
-      {"--listen", "127.0.0.1:" + std::to_string(port), LORVANE_WEB_PROGRAM, "--quiet"});
-  ASSERT_TRUE(SaysWithin(manager, std::regex("Listening on 127\\.0\\.0\\.1:" +
-                                             std::to_string(port))))
+  support::ChildProgram manager(kSocketActivator, {"--listen", "127.0.0.1:" + std::to_string(port),
+                                                   LORVANE_WEB_PROGRAM, "--quiet"});
+  ASSERT_TRUE(
+      SaysWithin(manager, std::regex("Listening on 127\\.0\\.0\\.1:" + std::to_string(port))))
       << manager.ErrorOutputSoFar();
   EXPECT_EQ(manager.ErrorOutputSoFar().find("lorvane-web"), std::string::npos)
       << "started before anyone asked";
@@ -63,8 +62,7 @@ TEST(SocketActivation, TheFirstConnectionStartsTheSiteOnTheManagersSocket) {
   const HttpReply first = Get(port, "/");
   EXPECT_EQ(first.Status, 200);
   EXPECT_EQ(first.Header("content-type"), "text/html; charset=utf-8");
-  EXPECT_TRUE(SaysWithin(manager,
-                         std::regex("serving the socket that the service manager opened")))
+  EXPECT_TRUE(SaysWithin(manager, std::regex("serving the socket that the service manager opened")))
       << manager.ErrorOutputSoFar();
   const HttpReply icon = Get(port, "/lorvane/gpsposicon_circle.png");
   EXPECT_EQ(icon.Status, 200);
