@@ -78,7 +78,7 @@ inline constexpr std::array<OptionField, 17> kOptionFields{{
     {"SubSecondPositions", &ConversionOptions::SubSecondPositions,
      "a position for every fix of a receiver faster than 1 Hz"},
     {"SelfContainedDocument", &ConversionOptions::SelfContainedDocument,
-     "a KMZ with its pictures: send it to others, or open it where the site does not run"},
+     "a KMZ with its icons and sky plots, for others or where the site does not run"},
 }};
 
 // The option of that stored name (matched exactly), or nullptr.
